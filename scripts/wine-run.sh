@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine: the emulator of the cross builds, so
+# that ctest runs the Windows test programs through it.
+#
+#   scripts/wine-run.sh PROGRAM.exe [ARGS...]
+#
+# Needs an X display (DISPLAY): run the tests under scripts/with-display.sh,
+# which also makes one WINEPREFIX for the whole run. Without WINEPREFIX the
+# program runs in a prefix kept in the build directory (the nearest parent of
+# the working directory that holds a CMakeCache.txt), made on first use.
+# Wine's debug channels are off unless WINEDEBUG says otherwise.
+set -euo pipefail
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "wine-run: DISPLAY is not set; run under scripts/with-display.sh" >&2
+  exit 2
+fi
+export WINEDEBUG="${WINEDEBUG:--all}"
+
+if [ -z "${WINEPREFIX:-}" ]; then
+  build_dir="$PWD"
+  while [ "$build_dir" != "/" ] && [ ! -f "$build_dir/CMakeCache.txt" ]; do
+    build_dir="$(dirname "$build_dir")"
+  done
+  if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    echo "wine-run: WINEPREFIX is not set and $PWD is not inside a build directory" >&2
+    exit 2
+  fi
+  export WINEPREFIX="$build_dir/wineprefix"
+  # Several tests may start at once: the first one makes the prefix, the
+  # others wait for it.
+  exec 9>"$build_dir/wineprefix.lock"
+  flock 9
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "wine-run: making the Wine prefix $WINEPREFIX (about 30 s)" >&2
+    # No Mono or Gecko installers: their dialogs would wait for a person.
+    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+    wineserver -w
+  fi
+  flock -u 9
+  exec 9>&-
+fi
+
+exec wine "$@"

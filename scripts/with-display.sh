@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Runs a command with a private X display and, unless WINEPREFIX is already
+# set, a fresh Wine prefix that every Windows program of the command shares.
+#
+#   scripts/with-display.sh ctest --preset win32
+#
+# The display is an Xvfb server (24-bit, VEXO_SCREEN pixels, 1024x768 by
+# default) on a display number it picks itself. Both are removed when the
+# command ends, also when it fails or is interrupted. The command's exit
+# status is this script's.
+set -euo pipefail
+
+if [ "$#" -eq 0 ]; then
+  echo "usage: $0 COMMAND [ARGS...]" >&2
+  exit 2
+fi
+
+screen="${VEXO_SCREEN:-1024x768}"
+work="$(mktemp -d "${TMPDIR:-/tmp}/vexo-display.XXXXXX")"
+xvfb_pid=""
+own_prefix=""
+
+cleanup() {
+  if [ -n "$own_prefix" ]; then
+    WINEPREFIX="$own_prefix" wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX="$own_prefix" wineserver -w >/dev/null 2>&1 || true
+    rm -rf "$own_prefix"
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Xvfb writes the number of the display it chose to the -displayfd
+# descriptor once it accepts connections.
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then break; fi
+  if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+if ! grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
+  echo "with-display: Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+
+if [ -z "${WINEPREFIX:-}" ]; then
+  own_prefix="$(mktemp -d "${TMPDIR:-/tmp}/vexo-wine.XXXXXX")"
+  export WINEPREFIX="$own_prefix"
+  echo "with-display: display $DISPLAY ($screen), Wine prefix $WINEPREFIX: starting Wine" >&2
+  # No Mono or Gecko installers: their dialogs would wait for a person.
+  WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all wineboot -i >/dev/null 2>&1
+  wineserver -w
+else
+  echo "with-display: display $DISPLAY ($screen), Wine prefix $WINEPREFIX" >&2
+fi
+
+status=0
+"$@" || status=$?
+exit "$status"
