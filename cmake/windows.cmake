@@ -1,0 +1,33 @@
+# The Windows builds: Vexo32.scr and the tests that run under Wine.
+
+# Size first: the saver is a small program that runs for hours.
+set(VEXO_SIZE_FLAGS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
+    -fno-asynchronous-unwind-tables)
+
+add_library(vexo_core STATIC ${VEXO_CORE_SOURCES})
+target_include_directories(vexo_core PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_options(vexo_core PRIVATE ${VEXO_SIZE_FLAGS})
+
+set(VEXO_WIN32_SOURCES
+    platform/win32/draw.cpp
+    platform/win32/clock.cpp
+    platform/win32/screen.cpp
+    platform/win32/window.cpp
+    platform/win32/command_line.cpp
+)
+add_library(vexo_win32 STATIC ${VEXO_WIN32_SOURCES})
+target_include_directories(vexo_win32 PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_options(vexo_win32 PRIVATE ${VEXO_SIZE_FLAGS})
+target_compile_definitions(vexo_win32 PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRICT)
+target_link_libraries(vexo_win32 PUBLIC gdi32 user32 winmm advapi32 comdlg32)
+
+add_executable(Vexo32 WIN32
+    platform/win32/scrnsave.cpp
+    platform/win32/saver_proc.cpp
+)
+set_target_properties(Vexo32 PROPERTIES SUFFIX ".scr" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+target_compile_options(Vexo32 PRIVATE ${VEXO_SIZE_FLAGS})
+target_link_libraries(Vexo32 PRIVATE vexo_core vexo_win32)
+# Stock Windows DLLs only: the C++ runtime is linked in, and symbols and
+# unused sections are dropped.
+target_link_options(Vexo32 PRIVATE -static -static-libgcc -static-libstdc++ -s -Wl,--gc-sections)

@@ -1,0 +1,32 @@
+// Clocks: the multimedia millisecond clock, the C library's calendar time
+// and the system's local and UTC time.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <ctime>
+
+#include "platform/clock.h"
+
+namespace {
+
+TimeOfDay fromSystemTime(const SYSTEMTIME& st) {
+    return TimeOfDay{st.wYear, st.wMonth, st.wDayOfWeek, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
+}
+
+}  // namespace
+
+uint32_t millisecondClock() { return timeGetTime(); }
+
+int64_t calendarSeconds() { return static_cast<int64_t>(time(nullptr)); }
+
+TimeOfDay localTimeOfDay() {
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    return fromSystemTime(st);
+}
+
+TimeOfDay utcTimeOfDay() {
+    SYSTEMTIME st;
+    GetSystemTime(&st);
+    return fromSystemTime(st);
+}

@@ -1,0 +1,88 @@
+// Drawing on GDI.
+#include <windows.h>
+
+#include "platform/draw.h"
+#include "platform/win32/handles.h"
+
+namespace {
+
+// The block image: a memory context with its bitmap, brush and the null pen
+// selected, and the objects they replaced, put back before deletion.
+struct Win32BlockImage {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ oldBitmap;
+    HGDIOBJ oldBrush;
+    HGDIOBJ oldPen;
+};
+
+}  // namespace
+
+DrawContext getWindowContext(WindowHandle window) { return fromHdc(GetDC(toHwnd(window))); }
+
+void releaseWindowContext(WindowHandle window, DrawContext dc) {
+    if (dc != nullptr) ReleaseDC(toHwnd(window), toHdc(dc));
+}
+
+Brush makeSolidBrush(uint32_t color) { return fromHbrush(CreateSolidBrush(color)); }
+
+void freeBrush(Brush brush) { DeleteObject(toHbrush(brush)); }
+
+BlockImage makeBlockImage(DrawContext dc, int32_t width, int32_t height, Brush brush, bool rectangular) {
+    HDC windowDc = toHdc(dc);
+    HDC memory = CreateCompatibleDC(windowDc);
+    HBITMAP bitmap = CreateCompatibleBitmap(windowDc, width, height);
+    if (memory == nullptr) {
+        if (bitmap != nullptr) DeleteObject(bitmap);
+        return nullptr;
+    }
+    // The process heap, not the C++ runtime's: the saver links no more of
+    // that runtime than it uses.
+    auto* image = static_cast<Win32BlockImage*>(HeapAlloc(GetProcessHeap(), 0, sizeof(Win32BlockImage)));
+    if (image == nullptr) {
+        DeleteDC(memory);
+        if (bitmap != nullptr) DeleteObject(bitmap);
+        return nullptr;
+    }
+    *image = Win32BlockImage{memory, bitmap, nullptr, nullptr, nullptr};
+    image->oldBitmap = SelectObject(memory, bitmap);
+    image->oldBrush = SelectObject(memory, toHbrush(brush));
+    image->oldPen = SelectObject(memory, GetStockObject(NULL_PEN));
+    PatBlt(memory, 0, 0, width, height, BLACKNESS);
+    if (rectangular) {
+        PatBlt(memory, 0, 0, width, height, PATCOPY);
+    } else {
+        Ellipse(memory, 0, 0, width, height);
+    }
+    return reinterpret_cast<BlockImage>(image);
+}
+
+void freeBlockImage(BlockImage blockImage) {
+    auto* image = reinterpret_cast<Win32BlockImage*>(blockImage);
+    if (image->oldPen != nullptr) SelectObject(image->dc, image->oldPen);
+    if (image->oldBrush != nullptr) SelectObject(image->dc, image->oldBrush);
+    if (image->oldBitmap != nullptr) SelectObject(image->dc, image->oldBitmap);
+    DeleteDC(image->dc);
+    if (image->bitmap != nullptr) DeleteObject(image->bitmap);
+    HeapFree(GetProcessHeap(), 0, image);
+}
+
+void copyBlockImage(DrawContext dc, BlockImage blockImage, int32_t x, int32_t y, int32_t width, int32_t height) {
+    const auto* image = reinterpret_cast<const Win32BlockImage*>(blockImage);
+    BitBlt(toHdc(dc), x, y, width, height, image->dc, 0, 0, SRCCOPY);
+}
+
+void blackenRect(DrawContext dc, const Rect& rect) {
+    PatBlt(toHdc(dc), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, BLACKNESS);
+}
+
+void blackenClientArea(WindowHandle window, DrawContext dc) {
+    RECT client;
+    GetClientRect(toHwnd(window), &client);
+    FillRect(toHdc(dc), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
+void scrollWindowRect(WindowHandle window, int32_t dx, int32_t dy, const Rect& rect) {
+    const RECT r = {rect.left, rect.top, rect.right, rect.bottom};
+    ScrollWindowEx(toHwnd(window), dx, dy, &r, nullptr, nullptr, nullptr, 0);
+}

@@ -1,0 +1,171 @@
+// The screen saver library: picks the mode from the command line, creates
+// the saver window (full screen, or as a child of the preview window) and
+// runs its message loop, ending the saver on user input in full screen.
+#include "platform/win32/scrnsave.h"
+
+#include <cstdlib>
+
+#include "platform/win32/command_line.h"
+
+HINSTANCE hMainInstance = nullptr;
+
+namespace {
+
+constexpr char kClassName[] = "WindowsScreenSaverClass";
+constexpr char kSaverName[] = "Vexo32 (a riddle)";
+constexpr int kIconId = 100;
+// A mouse movement of more than this (|dx| + |dy|) from where the mouse
+// was at the start ends the saver.
+constexpr int kMouseSlack = 4;
+
+SaverMode mode = SaverMode::FullScreen;
+bool closing = false;
+POINT startCursor = {0, 0};
+
+bool isInputMessage(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
+void closeSaver(HWND window) {
+    if (closing) return;
+    closing = true;
+    PostMessage(window, WM_CLOSE, 0, 0);
+}
+
+LRESULT CALLBACK libraryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SETTEXT:
+            return 0;
+        case WM_TIMER:
+            if (closing) return 0;
+            Sleep(0);
+            break;
+        case WM_PAINT:
+            if (closing) return DefWindowProc(window, message, wParam, lParam);
+            break;
+        case WM_HELP:
+        case WM_CONTEXTMENU:
+            if (mode == SaverMode::Preview) return 0;
+            break;
+        case WM_SYSCOMMAND:
+            if (mode == SaverMode::FullScreen) {
+                switch (wParam & 0xFFF0) {
+                    case SC_SCREENSAVE:
+                    case SC_NEXTWINDOW:
+                    case SC_PREVWINDOW:
+                    case SC_TASKLIST:
+                        return 0;
+                    default:
+                        break;
+                }
+            }
+            break;
+        default:
+            if (closing && isInputMessage(message)) return DefWindowProc(window, message, wParam, lParam);
+            break;
+    }
+    const LRESULT result = ScreenSaverProc(window, message, wParam, lParam);
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return result;
+}
+
+bool registerSaverClass(HINSTANCE instance) {
+    WNDCLASSA cls = {};
+    cls.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    cls.lpfnWndProc = libraryWindowProc;
+    cls.hInstance = instance;
+    cls.hIcon = LoadIcon(instance, MAKEINTRESOURCE(kIconId));
+    cls.hCursor = nullptr;
+    cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    cls.lpszClassName = kClassName;
+    return RegisterClassA(&cls) != 0;
+}
+
+int runMessageLoop() {
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+int runFullScreen(HINSTANCE instance) {
+    // A second start only brings the running saver to the front.
+    if (HWND running = FindWindowA(kClassName, nullptr)) {
+        SetForegroundWindow(running);
+        return 0;
+    }
+    if (!registerSaverClass(instance)) return 1;
+    GetCursorPos(&startCursor);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, kClassName, kSaverName, WS_POPUP | WS_VISIBLE, 0, 0,
+                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                                  instance, nullptr);
+    if (window == nullptr) return 1;
+    ShowCursor(FALSE);
+    SetForegroundWindow(window);
+    return runMessageLoop();
+}
+
+int runPreview(HINSTANCE instance, HWND parent) {
+    if (parent == nullptr || !IsWindow(parent)) return 0;
+    if (!registerSaverClass(instance)) return 1;
+    RECT area;
+    GetClientRect(parent, &area);
+    HWND window = CreateWindowExA(0, kClassName, kSaverName, WS_CHILD | WS_VISIBLE, 0, 0, area.right - area.left,
+                                  area.bottom - area.top, parent, nullptr, instance, nullptr);
+    if (window == nullptr) return 1;
+    return runMessageLoop();
+}
+
+int runConfiguration(HWND owner) {
+    if (owner == nullptr) owner = GetForegroundWindow();
+    MessageBoxA(owner, "This screen saver has no settings yet.", "Vexo", MB_OK | MB_ICONINFORMATION);
+    return 0;
+}
+
+}  // namespace
+
+LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (mode != SaverMode::FullScreen || closing) return DefWindowProc(window, message, wParam, lParam);
+    switch (message) {
+        case WM_SETCURSOR:
+            SetCursor(nullptr);
+            return TRUE;
+        case WM_MOUSEMOVE: {
+            POINT now;
+            GetCursorPos(&now);
+            if (std::abs(now.x - startCursor.x) + std::abs(now.y - startCursor.y) > kMouseSlack) closeSaver(window);
+            break;
+        }
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_LBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_XBUTTONDOWN:
+            closeSaver(window);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
+    hMainInstance = instance;
+    const SaverCommand command = parseSaverCommand(arguments);
+    mode = command.mode;
+    switch (command.mode) {
+        case SaverMode::FullScreen:
+            return runFullScreen(instance);
+        case SaverMode::Preview:
+            return command.valid ? runPreview(instance, reinterpret_cast<HWND>(command.window)) : 0;
+        case SaverMode::Configuration:
+            return runConfiguration(reinterpret_cast<HWND>(command.window));
+        case SaverMode::PasswordChange:
+            // Windows NT and later keep the password themselves.
+            return 0;
+    }
+    return 0;
+}

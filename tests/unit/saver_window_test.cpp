@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/draw.h"
+#include "saver/geometry.h"
+#include "saver/movement.h"
+#include "saver/saver_window.h"
+#include "tests/fake/fake_platform.h"
+
+namespace {
+
+constexpr uint32_t kColor = 0x800080;
+constexpr uint32_t kDayMs = 86400u * 1000u;
+
+// Small blocks on a small screen, so that hours of ticks stay quick.
+constexpr Settings kSmallBlocks = {3, 1, 3, 2, 1, 3, 1, 100, 3, kColor, 0, 0, 0, 0, 0};
+
+TimeOfDay timeAt(uint32_t msOfDay) {
+    TimeOfDay t = {};
+    t.wYear = 2026;
+    t.wMonth = 12;
+    t.wDay = 20;
+    t.wHour = static_cast<uint16_t>(msOfDay / 3600000u);
+    t.wMinute = static_cast<uint16_t>(msOfDay / 60000u % 60);
+    t.wSecond = static_cast<uint16_t>(msOfDay / 1000u % 60);
+    t.wMilliseconds = static_cast<uint16_t>(msOfDay % 1000u);
+    return t;
+}
+
+uint32_t msOf(int h, int m, int s) { return static_cast<uint32_t>(((h * 60 + m) * 60 + s) * 1000); }
+
+class SaverDisplay : public ::testing::Test {
+  protected:
+    fake::Window window;
+    uint32_t localMs = 0;  // local time of day, in ms after midnight
+
+    WindowHandle handle() { return fake::handleOf(window); }
+
+    std::vector<uint32_t> picture_;
+    fake::Image img_;
+
+    void start(const Settings& s, uint32_t localTime, int32_t screenW = 160, int32_t screenH = 120, int32_t windowW = 0,
+               int32_t windowH = 0) {
+        prepare(s, localTime, screenW, screenH, windowW, windowH);
+        saverCreate(handle());
+        ASSERT_EQ(fake::state.openContexts, 0);
+    }
+
+    // A fresh process with the window and clocks set, before creation.
+    void prepare(const Settings& s, uint32_t localTime, int32_t screenW = 160, int32_t screenH = 120,
+                 int32_t windowW = 0, int32_t windowH = 0) {
+        fake::reset();
+        fake::state.screenWidth = screenW;
+        fake::state.screenHeight = screenH;
+        fake::state.calendar = 1766188800 + localTime / 1000;
+        fake::state.milliseconds = 5000000;
+        window.resize(windowW != 0 ? windowW : screenW, windowH != 0 ? windowH : screenH);
+        settings = s;
+        img_ = fake::Image{};
+        setLocal(localTime);
+    }
+
+    void setLocal(uint32_t msOfDay) {
+        localMs = msOfDay % kDayMs;
+        fake::state.local = timeAt(localMs);
+    }
+
+    // One timer tick, 30 ms after the last; checks what every tick keeps.
+    void tick(uint32_t ms = 30) {
+        fake::state.milliseconds += ms;
+        setLocal(localMs + ms);
+        const int scrollsBefore = fake::state.scrolls;
+        const DisplayPosition before = displayPosition;
+        saverTick(handle());
+        ASSERT_EQ(fake::state.openContexts, 0);
+        ASSERT_FALSE(saverWindow.tickBusy);
+        const bool moved = before.left != displayPosition.left || before.bottom != displayPosition.bottom;
+        ASSERT_EQ(fake::state.scrolls - scrollsBefore, moved ? 1 : 0) << "a scroll for every step, none for (0, 0)";
+    }
+
+    // What the window should show: the time drawn last, at the position
+    // the group stands at now, drawn from scratch.
+    const std::vector<uint32_t>& freshRender(const TimeOfDay& t) {
+        std::vector<uint32_t>& picture = picture_;
+        picture.assign(window.pixels.size(), fake::kBlack);
+        if (img_.width != settings.xSize || img_.height != settings.ySize)
+            img_ = fake::renderBlockImage(settings.xSize, settings.ySize, settings.Color, settings.doRect != 0);
+        const fake::Image& img = img_;
+        const int values[3] = {t.wHour, t.wMinute, t.wSecond};
+        for (int pair = 0; pair < 3; ++pair) {
+            for (int digit = 0; digit < 2; ++digit) {
+                const int count = digit == 0 ? values[pair] / 10 : values[pair] % 10;
+                const int32_t x = displayPosition.left + pair * geometry.pairPitch +
+                                  digit * (settings.xSize + settings.xSpace);
+                // An empty column is black over all ten positions, also
+                // where it overlaps its neighbour.
+                for (int i = 0; i < (count == 0 ? 10 : count); ++i) {
+                    const Rect r = blockRect(x, displayPosition.bottom, i);
+                    for (int32_t y = 0; y < img.height; ++y)
+                        for (int32_t xx = 0; xx < img.width; ++xx) {
+                            const int32_t px = r.left + xx, py = r.top + y;
+                            if (!window.inside(px, py)) continue;
+                            picture[static_cast<size_t>(py) * window.width + px] =
+                                count == 0 ? fake::kBlack : img.pixels[static_cast<size_t>(y) * img.width + xx];
+                        }
+                }
+            }
+        }
+        return picture;
+    }
+
+    std::string differences(const std::vector<uint32_t>& expected) const {
+        int count = 0;
+        std::ostringstream first;
+        for (int32_t y = 0; y < window.height; ++y)
+            for (int32_t x = 0; x < window.width; ++x) {
+                const uint32_t want = expected[static_cast<size_t>(y) * window.width + x];
+                if (window.at(x, y) == want) continue;
+                if (count++ == 0)
+                    first << " first at (" << x << ", " << y << "): shows " << std::hex << window.at(x, y)
+                          << ", expected " << want << std::dec;
+            }
+        if (count == 0) return "";
+        std::ostringstream out;
+        out << count << " pixels differ;" << first.str() << "; group at (" << displayPosition.left << ", "
+            << displayPosition.bottom << ")";
+        return out.str();
+    }
+
+    void expectShowsDrawnTime() { ASSERT_EQ(differences(freshRender(saverWindow.prevTime)), ""); }
+
+    bool allBlack() const {
+        for (uint32_t p : window.pixels)
+            if (p != fake::kBlack) return false;
+        return true;
+    }
+};
+
+TEST_F(SaverDisplay, HoursOfTicksAcrossMidnightAlwaysShowTheClock) {
+    struct Run {
+        Settings settings;
+        int32_t screenW, screenH;
+    };
+    const Run runs[] = {
+        {kSmallBlocks, 160, 120},
+        // Ellipses in touching rows on a wider screen.
+        {{6, 1, 2, 5, 0, 2, 0, 60, -8, 0x00FF00, 0, 0, 0, 0, 0}, 240, 180},
+    };
+    for (const Run& run : runs) {
+        start(run.settings, msOf(23, 20, 30), run.screenW, run.screenH);
+        bool crossedMidnight = false;
+        int moves = 0;
+        for (int i = 0; i < (60 * 60 * 1000) / 30; ++i) {
+            const DisplayPosition before = displayPosition;
+            const uint16_t second = saverWindow.prevTime.wSecond;
+            ASSERT_NO_FATAL_FAILURE(tick());
+            moves += before.left != displayPosition.left || before.bottom != displayPosition.bottom;
+            crossedMidnight |= saverWindow.prevTime.wHour == 0;
+            // After every per-second update, and at ticks in between.
+            if (i % 7 == 0 || saverWindow.prevTime.wSecond != second) {
+                ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime()) << i;
+            }
+        }
+        EXPECT_TRUE(crossedMidnight);
+        EXPECT_GT(moves, 1000);
+        saverDestroy(handle());
+        EXPECT_EQ(fake::state.liveImages, 0);
+        EXPECT_EQ(fake::state.liveBrushes, 0);
+        EXPECT_EQ(fake::state.runningTimers, 0);
+    }
+}
+
+TEST_F(SaverDisplay, CreationPlacesTheGroupAndStartsTheTimer) {
+    start(kSmallBlocks, msOf(12, 34, 56));
+    EXPECT_EQ(saverWindow.timerId, kSaverTimerId);
+    EXPECT_EQ(fake::state.runningTimers, 1);
+    EXPECT_EQ(fake::state.liveImages, 1);
+    EXPECT_EQ(fake::state.liveBrushes, 1);
+    EXPECT_TRUE(saverWindow.fullRedraw);
+    EXPECT_EQ(saverWindow.maxRows, 9);
+    EXPECT_NE(movement.legLength, 0) << "the first leg is planned at creation";
+    EXPECT_GE(displayPosition.left, 0);
+    EXPECT_LT(displayPosition.left, geometry.freeX);
+    EXPECT_TRUE(allBlack()) << "nothing is drawn before the first tick";
+}
+
+TEST_F(SaverDisplay, AStartAtSecondZeroDrawsNothingUntilTheSecondChanges) {
+    start(kSmallBlocks, msOf(12, 34, 0));
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_TRUE(allBlack());
+    EXPECT_EQ(saverWindow.maxRows, 9);
+    while (saverWindow.prevTime.wSecond == 0) tick();
+    EXPECT_EQ(saverWindow.prevTime.wMinute, 34);
+    expectShowsDrawnTime();
+    EXPECT_FALSE(saverWindow.fullRedraw);
+}
+
+TEST_F(SaverDisplay, TheFirstMoveScrollsAllNineRows) {
+    start(kSmallBlocks, msOf(12, 34, 0));
+    tick(990);  // a long first tick: a step, and still second 0
+    ASSERT_EQ(saverWindow.prevTime.wSecond, 0);
+    ASSERT_EQ(fake::state.scrolls, 1);
+    const Rect r = fake::state.lastScroll;
+    EXPECT_EQ(r.bottom - r.top, 9 * settings.ySize + 7 * settings.ySpace + settings.ySpace5);
+    EXPECT_EQ(r.right - r.left, geometry.totalWidth);
+}
+
+TEST_F(SaverDisplay, TheScrolledRectangleHasTheRowsOfTheTallestDigit) {
+    struct Case {
+        uint32_t time;
+        int32_t maxRows;
+    };
+    const Case cases[] = {{msOf(12, 34, 56), 6}, {msOf(12, 34, 50), 5}, {msOf(19, 0, 0) + 1000, 9}};
+    for (const Case& c : cases) {
+        start(kSmallBlocks, c.time - 10);
+        tick();
+        ASSERT_EQ(saverWindow.maxRows, c.maxRows);
+        const int scrolls = fake::state.scrolls;
+        while (fake::state.scrolls == scrolls) tick(1);
+        const Rect r = fake::state.lastScroll;
+        EXPECT_EQ(r.bottom - r.top, groupRect(c.maxRows).bottom - groupRect(c.maxRows).top);
+        const int32_t rows = c.maxRows * (settings.ySize + settings.ySpace) - settings.ySpace;
+        EXPECT_EQ(r.bottom - r.top, c.maxRows > 5 ? rows + geometry.groupGap : rows) << c.maxRows;
+    }
+}
+
+TEST_F(SaverDisplay, MidnightBlackensEveryColumnAndTheGroupKeepsMoving) {
+    start(kSmallBlocks, msOf(23, 59, 58));
+    while (saverWindow.prevTime.wSecond != 59) tick();
+    expectShowsDrawnTime();
+    while (saverWindow.prevTime.wSecond != 0) tick();
+    EXPECT_EQ(saverWindow.maxRows, 0);
+    EXPECT_TRUE(allBlack());
+    const DisplayPosition before = displayPosition;
+    int steps = 0;
+    while (saverWindow.prevTime.wSecond == 0) {
+        const DisplayPosition was = displayPosition;
+        tick();
+        steps += was.left != displayPosition.left || was.bottom != displayPosition.bottom;
+    }
+    EXPECT_GT(steps, 0);
+    EXPECT_TRUE(before.left != displayPosition.left || before.bottom != displayPosition.bottom);
+    expectShowsDrawnTime();
+}
+
+TEST_F(SaverDisplay, AnEraseBlackensAndTheNextSecondDrawsEveryColumnWhole) {
+    start(kSmallBlocks, msOf(12, 34, 56));
+    while (saverWindow.prevTime.wSecond != 57) tick();
+    DrawContext dc = getWindowContext(handle());
+    saverErase(handle(), dc);
+    releaseWindowContext(handle(), dc);
+    EXPECT_TRUE(allBlack());
+    EXPECT_TRUE(saverWindow.fullRedraw);
+    while (saverWindow.prevTime.wSecond == 57) tick();
+    // Hours and minutes did not change, yet they are back.
+    expectShowsDrawnTime();
+    EXPECT_FALSE(saverWindow.fullRedraw);
+}
+
+TEST_F(SaverDisplay, ADeactivationPausesUntilThatWindowIsGone) {
+    start(kSmallBlocks, msOf(12, 34, 56));
+    for (int i = 0; i < 100; ++i) tick();
+    fake::state.existingWindows = {0x2345};
+    saverActivate(0, 0x00012345);  // the low 16 bits name the window
+    EXPECT_EQ(saverWindow.pauseWindow, 0x2345u);
+    saverActivate(1, 0x00016789);  // a reactivation does not end it
+    EXPECT_EQ(saverWindow.pauseWindow, 0x2345u);
+
+    const DisplayPosition standing = displayPosition;
+    const int scrolls = fake::state.scrolls;
+    const int seconds = saverWindow.prevTime.wSecond;
+    for (int i = 0; i < 200; ++i) tick();
+    EXPECT_EQ(fake::state.scrolls, scrolls);
+    EXPECT_EQ(displayPosition.left, standing.left);
+    EXPECT_EQ(displayPosition.bottom, standing.bottom);
+    EXPECT_EQ(movement.lastTime, fake::state.milliseconds) << "the time base follows every paused tick";
+    EXPECT_NE(saverWindow.prevTime.wSecond, seconds) << "the digits go on changing";
+    expectShowsDrawnTime();
+
+    fake::state.existingWindows.clear();
+    const int second = saverWindow.prevTime.wSecond;
+    while (saverWindow.prevTime.wSecond == second) tick();
+    EXPECT_EQ(saverWindow.pauseWindow, 0u);
+    for (int i = 0; i < 100 && fake::state.scrolls == scrolls; ++i) tick();
+    EXPECT_GT(fake::state.scrolls, scrolls);
+}
+
+TEST_F(SaverDisplay, ADeactivationWithoutAWindowEndsAtTheNextSecond) {
+    start(kSmallBlocks, msOf(12, 34, 56));
+    tick();
+    saverActivate(0, 0x00010000);
+    EXPECT_EQ(saverWindow.pauseWindow, 1u);
+    const int second = saverWindow.prevTime.wSecond;
+    while (saverWindow.prevTime.wSecond == second) tick();
+    EXPECT_EQ(saverWindow.pauseWindow, 0u);
+}
+
+TEST_F(SaverDisplay, APreviewShowsTheTopLeftCornerOfTheFullScreenPicture) {
+    // The same clocks and seed on the full screen and in a small preview.
+    std::vector<std::vector<uint32_t>> fullFrames;
+    start(kSmallBlocks, msOf(10, 11, 12));
+    for (int i = 0; i < 3000; ++i) {
+        tick();
+        fullFrames.push_back(window.pixels);
+    }
+    const int32_t fullWidth = window.width;
+
+    start(kSmallBlocks, msOf(10, 11, 12), 160, 120, 100, 70);
+    int shownBlocks = 0;
+    for (int i = 0; i < 3000; ++i) {
+        tick();
+        const std::vector<uint32_t>& f = fullFrames[static_cast<size_t>(i)];
+        for (int32_t y = 0; y < window.height; ++y)
+            for (int32_t x = 0; x < window.width; ++x) {
+                const uint32_t p = window.at(x, y);
+                const uint32_t q = f[static_cast<size_t>(y) * fullWidth + x];
+                // Blocks scrolled in from outside the preview come in black
+                // until they are next drawn; nothing else may differ.
+                ASSERT_TRUE(p == q || p == fake::kBlack) << "tick " << i << " at " << x << ", " << y;
+                shownBlocks += p != fake::kBlack;
+            }
+    }
+    EXPECT_GT(shownBlocks, 0) << "the group passes through the preview's corner";
+}
+
+TEST_F(SaverDisplay, DestructionStopsTheTimerAndFreesTheDrawingObjects) {
+    start(kSmallBlocks, msOf(1, 2, 3));
+    for (int i = 0; i < 50; ++i) tick();
+    saverDestroy(handle());
+    EXPECT_EQ(fake::state.runningTimers, 0);
+    EXPECT_EQ(fake::state.liveImages, 0);
+    EXPECT_EQ(fake::state.liveBrushes, 0);
+    EXPECT_EQ(fake::state.openContexts, 0);
+}
+
+TEST_F(SaverDisplay, WithoutADrawingContextNothingBreaks) {
+    fake::reset();
+    fake::state.refuseContext = true;
+    window.resize(160, 120);
+    fake::state.screenWidth = 160;
+    fake::state.screenHeight = 120;
+    settings = kSmallBlocks;
+    EXPECT_EQ(createBlockImage(handle()), 0);
+    EXPECT_EQ(fake::state.liveImages, 0);
+    EXPECT_EQ(fake::state.liveBrushes, 0);
+    deleteBlockImage();
+    EXPECT_EQ(fake::state.liveBrushes, 0);
+}
+
+TEST_F(SaverDisplay, WithoutAnImageBlocksAreNotDrawnButStillBlackened) {
+    prepare(kSmallBlocks, msOf(1, 2, 3));
+    fake::state.refuseImage = true;
+    saverCreate(handle());
+    EXPECT_EQ(saverWindow.blockImage, nullptr);
+    std::fill(window.pixels.begin(), window.pixels.end(), 0xFFFFFFu);
+    tick();  // 01:02:03: the zero columns are blackened
+    int black = 0;
+    for (uint32_t p : window.pixels) {
+        ASSERT_NE(p, kColor);
+        black += p == fake::kBlack;
+    }
+    EXPECT_GE(black, 3 * 10 * settings.xSize * settings.ySize);
+    saverDestroy(handle());
+    EXPECT_EQ(fake::state.liveBrushes, 0);
+}
+
+TEST_F(SaverDisplay, WithoutATimerDestructionStopsNone) {
+    fake::reset();
+    fake::state.refuseTimer = true;
+    window.resize(160, 120);
+    settings = kSmallBlocks;
+    saverCreate(handle());
+    EXPECT_EQ(saverWindow.timerId, 0u);
+    saverDestroy(handle());
+    EXPECT_EQ(fake::state.runningTimers, 0);
+}
+
+TEST_F(SaverDisplay, ATickThatFindsAnotherStillRunningDoesNothing) {
+    start(kSmallBlocks, msOf(1, 2, 3));
+    saverWindow.tickBusy = true;
+    const MovementState before = movement;
+    fake::state.milliseconds += 3000;
+    setLocal(localMs + 3000);
+    saverTick(handle());
+    EXPECT_EQ(0, memcmp(&before, &movement, sizeof before));
+    EXPECT_EQ(saverWindow.prevTime.wSecond, 0);
+    EXPECT_TRUE(allBlack());
+}
+
+struct StripCase {
+    MoveStep step;
+    Rect blackened[2];  // empty rectangles where no strip is expected
+};
+
+TEST(BlankStrips, BlackenExactlyWhatTheMovedRectangleUncovered) {
+    const Rect rect = {10, 20, 40, 50};
+    const StripCase cases[] = {
+        {{3, 0}, {{10, 20, 13, 50}, {}}},
+        {{-3, 0}, {{37, 20, 40, 50}, {}}},
+        {{0, 2}, {{}, {10, 20, 40, 22}}},
+        {{0, -2}, {{}, {10, 48, 40, 50}}},
+        {{3, -2}, {{10, 20, 13, 50}, {10, 48, 40, 50}}},
+        {{0, 0}, {{}, {}}},
+        // Larger than the rectangle: everything and more.
+        {{-45, 60}, {{-5, 20, 40, 50}, {10, 20, 40, 80}}},
+    };
+    for (const StripCase& c : cases) {
+        fake::reset();
+        fake::Window w;
+        w.resize(100, 100);
+        std::fill(w.pixels.begin(), w.pixels.end(), 0xFFFFFFu);
+        blankStrips(reinterpret_cast<DrawContext>(&w), rect, c.step);
+        for (int32_t y = 0; y < 100; ++y)
+            for (int32_t x = 0; x < 100; ++x) {
+                bool inStrip = false;
+                for (const Rect& r : c.blackened)
+                    inStrip |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                ASSERT_EQ(w.at(x, y) == fake::kBlack, inStrip)
+                    << "step (" << c.step.stepX << ", " << c.step.stepY << ") at " << x << ", " << y;
+            }
+    }
+}
+
+}  // namespace
