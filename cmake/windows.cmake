@@ -14,6 +14,8 @@ set(VEXO_WIN32_SOURCES
     platform/win32/screen.cpp
     platform/win32/window.cpp
     platform/win32/command_line.cpp
+    platform/win32/registry.cpp
+    platform/win32/message_box.cpp
 )
 add_library(vexo_win32 STATIC ${VEXO_WIN32_SOURCES})
 target_include_directories(vexo_win32 PUBLIC ${PROJECT_SOURCE_DIR})
@@ -21,9 +23,11 @@ target_compile_options(vexo_win32 PRIVATE ${VEXO_SIZE_FLAGS})
 target_compile_definitions(vexo_win32 PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX STRICT)
 target_link_libraries(vexo_win32 PUBLIC gdi32 user32 winmm advapi32 comdlg32)
 
+enable_language(RC)
 add_executable(Vexo32 WIN32
     platform/win32/scrnsave.cpp
     platform/win32/saver_proc.cpp
+    res/vexo32.rc
 )
 set_target_properties(Vexo32 PROPERTIES SUFFIX ".scr" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 target_compile_options(Vexo32 PRIVATE ${VEXO_SIZE_FLAGS})

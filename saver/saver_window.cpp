@@ -5,6 +5,7 @@
 #include "platform/window.h"
 #include "saver/geometry.h"
 #include "saver/movement.h"
+#include "settings/store.h"
 
 SaverWindowState saverWindow = initialSaverWindow;
 
@@ -30,6 +31,7 @@ void perSecondUpdate(WindowHandle window, const TimeOfDay& now) {
 }  // namespace
 
 void saverCreate(WindowHandle window) {
+    loadSettings();
     normaliseGeometry();
     placeGroup();
     restartMovementClock();

@@ -6,9 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "platform/message_box.h"
+#include "platform/registry.h"
 #include "platform/types.h"
+
+struct Settings;
 
 namespace fake {
 
@@ -31,6 +37,22 @@ struct Image {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint32_t> pixels;
+};
+
+// A registry value: its type and its bytes.
+struct RegistryValue {
+    uint32_t type;
+    std::vector<uint8_t> data;
+};
+
+// Keys by their full name, "HKCU\\..." or "HKLM\\...".
+using RegistryKeys = std::map<std::string, std::map<std::string, RegistryValue>>;
+
+struct MessageBoxShown {
+    WindowHandle owner;
+    std::string text;
+    std::string caption;
+    MessageIcon icon;
 };
 
 struct State {
@@ -61,6 +83,19 @@ struct State {
 
     // Window handle values that windowExists reports as existing.
     std::vector<uint32_t> existingWindows;
+
+    RegistryKeys registry;
+    // Error codes that opening a key under each root, or writing a value
+    // of this name, returns instead of succeeding.
+    int32_t refuseUserKey = 0;
+    int32_t refuseMachineKey = 0;
+    std::map<std::string, int32_t> refuseWrite;
+    int openKeys = 0;
+    // Every registry call, in order: "open HKCU\\...", "query xSize",
+    // "set Tune", "close HKLM\\...".
+    std::vector<std::string> registryLog;
+
+    std::vector<MessageBoxShown> messageBoxes;
 };
 
 extern State state;
@@ -69,6 +104,16 @@ extern State state;
 void reset();
 
 WindowHandle handleOf(Window& window);
+
+// Registry helpers for tests.
+std::string userKey();
+std::string machineKey();
+void putDword(const std::string& key, const std::string& name, uint32_t value);
+void putValue(const std::string& key, const std::string& name, uint32_t type, std::vector<uint8_t> data);
+// The stored REG_DWORD, or fails the test when there is none.
+int32_t storedDword(const std::string& key, const std::string& name);
+// All fifteen values of the record, as a save would write them.
+void storeSettings(const Settings& s);
 
 // The block image as the fake makes it, for fresh renders.
 Image renderBlockImage(int32_t width, int32_t height, uint32_t color, bool rectangular);

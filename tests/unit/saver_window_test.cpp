@@ -57,7 +57,7 @@ class SaverDisplay : public ::testing::Test {
         fake::state.calendar = 1766188800 + localTime / 1000;
         fake::state.milliseconds = 5000000;
         window.resize(windowW != 0 ? windowW : screenW, windowH != 0 ? windowH : screenH);
-        settings = s;
+        fake::storeSettings(s);
         img_ = fake::Image{};
         setLocal(localTime);
     }

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "saver/geometry.h"
+#include "settings/store.h"
+#include "tests/fake/fake_platform.h"
+
+namespace {
+
+constexpr Settings kDefaults = {25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 0, 0, 0, 0};
+constexpr Settings kSample = {40, -3, 12, 17, 0, 9, 1, 77, 5, 0x00C0FFEE, 1, -250, 1766188800, -4320000, 12};
+
+const char* const kUserNames[] = {"xSize", "xSpace", "xSpace2", "ySize", "ySpace", "ySpace5",
+                                  "doRect", "Speed", "Gravity", "Color", "Fine"};
+const char* const kMachineNames[] = {"Tune", "Last", "Rest", "Sum"};
+
+bool same(const Settings& a, const Settings& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::vector<std::string> expectedLog(const char* verb, bool machine) {
+    std::vector<std::string> log = {"open " + fake::userKey(), "open " + fake::machineKey()};
+    for (const char* n : kUserNames) log.push_back(std::string(verb) + " " + n);
+    if (machine)
+        for (const char* n : kMachineNames) log.push_back(std::string(verb) + " " + n);
+    log.push_back("close " + fake::userKey());
+    if (machine) log.push_back("close " + fake::machineKey());
+    return log;
+}
+
+class Store : public ::testing::Test {
+  protected:
+    void SetUp() override { fake::reset(); }
+    void TearDown() override { EXPECT_EQ(fake::state.openKeys, 0) << "every key opened is closed"; }
+};
+
+TEST_F(Store, LoadOnAnEmptyRegistryCreatesBothKeysAndTakesTheDefaults) {
+    loadSettings();
+    EXPECT_TRUE(same(settings, kDefaults));
+    EXPECT_EQ(fake::state.registryLog, expectedLog("query", true));
+    ASSERT_EQ(fake::state.registry.count(fake::userKey()), 1u);
+    ASSERT_EQ(fake::state.registry.count(fake::machineKey()), 1u);
+    EXPECT_TRUE(fake::state.registry[fake::userKey()].empty()) << "a load writes nothing";
+    EXPECT_TRUE(fake::state.messageBoxes.empty());
+}
+
+TEST_F(Store, SaveWritesAllFifteenInOrderAndALoadGivesThemBack) {
+    settings = kSample;
+    EXPECT_EQ(saveSettings(), 0);
+    EXPECT_EQ(fake::state.registryLog, expectedLog("set", true));
+    EXPECT_EQ(fake::storedDword(fake::userKey(), "Gravity"), 5);
+    EXPECT_EQ(static_cast<uint32_t>(fake::storedDword(fake::userKey(), "Color")), 0x00C0FFEEu);
+    EXPECT_EQ(fake::storedDword(fake::machineKey(), "Rest"), -4320000);
+
+    settings = initialSettings;
+    fake::state.registryLog.clear();
+    loadSettings();
+    EXPECT_TRUE(same(settings, kSample));
+}
+
+TEST_F(Store, NegativeValuesAndAllColourBitsSurviveTheRoundTrip) {
+    settings = kDefaults;
+    settings.Color = 0x800000;
+    settings.Gravity = -2;
+    settings.Tune = INT32_MIN;
+    settings.Sum = INT32_MAX;
+    const Settings saved = settings;
+    ASSERT_EQ(saveSettings(), 0);
+    settings = initialSettings;
+    loadSettings();
+    EXPECT_TRUE(same(settings, saved));
+}
+
+TEST_F(Store, ValuesOfAnotherTypeOrLengthReadAsTheirDefaultsAndStay) {
+    const std::string u = fake::userKey();
+    fake::putValue(u, "xSize", kRegSz, {'4', '0', 0});
+    fake::putValue(u, "xSpace", kRegBinary, {1, 0, 0, 0});
+    fake::putValue(u, "xSpace2", kRegQword, {1, 0, 0, 0, 0, 0, 0, 0});
+    fake::putValue(u, "ySize", kRegDword, {});
+    fake::putValue(u, "ySpace", kRegDword, {7, 0});
+    fake::putValue(u, "ySpace5", kRegDword, {1, 0, 0, 0, 0, 0, 0, 0});
+    fake::putDword(u, "Speed", 0);
+    fake::putDword(u, "Gravity", static_cast<uint32_t>(-7));
+    const fake::RegistryKeys before = fake::state.registry;
+
+    loadSettings();
+    EXPECT_EQ(settings.xSize, 25);
+    EXPECT_EQ(settings.xSpace, 8);
+    EXPECT_EQ(settings.xSpace2, 30);
+    EXPECT_EQ(settings.ySize, 20);
+    EXPECT_EQ(settings.ySpace, 2);
+    EXPECT_EQ(settings.ySpace5, 15);
+    EXPECT_EQ(settings.Speed, 0) << "a stored 0 loads as 0; normalising raises it";
+    EXPECT_EQ(settings.Gravity, -7);
+    EXPECT_EQ(fake::state.registry.at(u).size(), before.at(u).size());
+    EXPECT_EQ(fake::state.registry.at(u).at("xSize").type, kRegSz) << "a load repairs nothing";
+}
+
+TEST_F(Store, AUserKeyThatCannotBeOpenedOnLoadChangesNothing) {
+    fake::storeSettings(kSample);
+    fake::state.refuseUserKey = 5;  // ERROR_ACCESS_DENIED
+    settings = kDefaults;
+    settings.Tune = 99;
+    const Settings before = settings;
+    loadSettings();
+    EXPECT_TRUE(same(settings, before));
+    ASSERT_EQ(fake::state.messageBoxes.size(), 1u);
+    const fake::MessageBoxShown& box = fake::state.messageBoxes[0];
+    EXPECT_EQ(box.text, "Cannot load settings\n  ");
+    EXPECT_EQ(box.caption, "Vexo");
+    EXPECT_EQ(box.icon, MessageIcon::Question);
+    EXPECT_EQ(box.owner, nullptr);
+    const std::vector<std::string> log = {"open " + fake::userKey(), "open " + fake::machineKey(),
+                                          "close " + fake::machineKey()};
+    EXPECT_EQ(fake::state.registryLog, log) << "both opens happen before either result is looked at";
+}
+
+TEST_F(Store, AMachineKeyThatCannotBeOpenedGivesItsFourValuesTheirDefaults) {
+    fake::storeSettings(kSample);
+    fake::state.refuseMachineKey = 5;
+    loadSettings();
+    Settings expected = kSample;
+    expected.Tune = expected.Last = expected.Rest = expected.Sum = 0;
+    EXPECT_TRUE(same(settings, expected));
+    EXPECT_TRUE(fake::state.messageBoxes.empty());
+    std::vector<std::string> log = expectedLog("query", false);
+    EXPECT_EQ(fake::state.registryLog, log);
+}
+
+TEST_F(Store, ASaveWhoseUserKeyFailsWritesNothing) {
+    fake::state.refuseUserKey = 5;
+    settings = kSample;
+    EXPECT_EQ(saveSettings(), 5);
+    for (const std::string& entry : fake::state.registryLog) EXPECT_NE(entry.rfind("set ", 0), 0u) << entry;
+    EXPECT_TRUE(fake::state.registry[fake::machineKey()].empty());
+    ASSERT_EQ(fake::state.messageBoxes.size(), 1u);
+    EXPECT_EQ(fake::state.messageBoxes[0].text, "Cannot save settings\n  ");
+    EXPECT_EQ(fake::state.messageBoxes[0].caption, "Vexo");
+    EXPECT_EQ(fake::state.messageBoxes[0].icon, MessageIcon::Question);
+    EXPECT_EQ(fake::state.messageBoxes[0].owner, nullptr);
+}
+
+TEST_F(Store, ASaveWithoutTheMachineKeyStillWritesPerUserAndFails) {
+    fake::state.refuseMachineKey = 5;
+    settings = kSample;
+    EXPECT_EQ(saveSettings(), 5);
+    EXPECT_EQ(fake::state.registryLog, expectedLog("set", false));
+    EXPECT_EQ(fake::storedDword(fake::userKey(), "Speed"), 77);
+    EXPECT_TRUE(fake::state.messageBoxes.empty());
+}
+
+TEST_F(Store, AFailedMachineWriteFailsTheSaveAndTheOthersStayWritten) {
+    fake::state.refuseWrite["Last"] = 5;
+    settings = kSample;
+    EXPECT_NE(saveSettings(), 0);
+    EXPECT_EQ(fake::storedDword(fake::machineKey(), "Tune"), -250);
+    EXPECT_EQ(fake::storedDword(fake::machineKey(), "Rest"), -4320000);
+    EXPECT_EQ(fake::storedDword(fake::machineKey(), "Sum"), 12);
+}
+
+TEST_F(Store, AFailedUserWriteIsNeitherReportedNorInTheResult) {
+    fake::state.refuseWrite["Speed"] = 5;
+    settings = kSample;
+    EXPECT_EQ(saveSettings(), 0);
+    EXPECT_TRUE(fake::state.messageBoxes.empty());
+    EXPECT_EQ(fake::storedDword(fake::userKey(), "Gravity"), 5);
+}
+
+}  // namespace
