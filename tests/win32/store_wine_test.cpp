@@ -1,0 +1,132 @@
+// The settings store against the real registry of Wine: values put there
+// by the registry tool load as the store says, and a save followed by a
+// load gives every field back.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "saver/geometry.h"
+#include "settings/drift_text.h"
+#include "settings/store.h"
+
+namespace {
+
+const std::string kUser = std::string("HKCU\\") + kUserKeyPath;
+const std::string kMachine = std::string("HKLM\\") + kMachineKeyPath;
+
+// Wine's own registry tool, as a person would use it.
+void reg(const std::string& arguments) {
+    const std::string command = "reg " + arguments + " >nul 2>nul";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+void regAdd(const std::string& key, const char* name, const char* type, const char* data) {
+    reg("add \"" + key + "\" /v " + name + " /t " + type + " /d " + data + " /f");
+}
+
+void removeKeys() {
+    std::system(("reg delete \"" + kUser + "\" /f >nul 2>nul").c_str());
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kMachineKeyPath);
+}
+
+class WineStore : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        removeKeys();
+        settings = initialSettings;
+    }
+    void TearDown() override { removeKeys(); }
+};
+
+TEST_F(WineStore, ValuesFromTheRegistryToolLoadAsStored) {
+    regAdd(kUser, "xSize", "REG_SZ", "40");
+    regAdd(kUser, "Gravity", "REG_DWORD", "0xfffffffe");
+    regAdd(kUser, "Color", "REG_DWORD", "0x800000");
+    regAdd(kUser, "Speed", "REG_DWORD", "0");
+    regAdd(kUser, "doRect", "REG_DWORD", "1");
+    // A REG_DWORD of 8 bytes, which the tool cannot make.
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUserKeyPath, 0, KEY_WRITE, &key), ERROR_SUCCESS);
+    const BYTE eight[8] = {7, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(RegSetValueExA(key, "ySize", 0, REG_DWORD, eight, sizeof eight), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    loadSettings();
+    EXPECT_EQ(settings.xSize, 25) << "a string reads as the default";
+    EXPECT_EQ(settings.ySize, 20) << "eight bytes read as the default";
+    EXPECT_EQ(settings.Gravity, -2);
+    EXPECT_EQ(settings.Color, 0x800000u);
+    EXPECT_EQ(settings.Speed, 0);
+    EXPECT_EQ(settings.doRect, 1);
+    EXPECT_EQ(settings.xSpace, 8) << "a missing value reads as its default";
+    EXPECT_EQ(settings.Tune, 0);
+
+    // The wrongly typed values are still there, untouched.
+    DWORD type = 0;
+    char text[8] = {};
+    DWORD size = sizeof text;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUserKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExA(key, "xSize", nullptr, &type, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_STREQ(text, "40");
+}
+
+TEST_F(WineStore, ASaveFollowedByALoadGivesEveryFieldBack) {
+    const Settings stored = {40, -3, 12, 17, 0, 9, 1, 77, -10, 0x00C0FFEE, 1, -250, 1766188800, -4320000, 12};
+    settings = stored;
+    EXPECT_EQ(saveSettings(), 0);
+    settings = initialSettings;
+    loadSettings();
+    EXPECT_EQ(0, std::memcmp(&settings, &stored, sizeof stored));
+
+    // Stored as REG_DWORD, four bytes, little-endian two's complement.
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUserKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD type = 0;
+    BYTE data[8] = {};
+    DWORD size = sizeof data;
+    EXPECT_EQ(RegQueryValueExA(key, "Gravity", nullptr, &type, data, &size), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    ASSERT_EQ(size, 4u);
+    EXPECT_EQ(data[0], 0xF6);
+    EXPECT_EQ(data[3], 0xFF);
+}
+
+TEST_F(WineStore, TheDecimalSeparatorComesFromTheRegionalSettings) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    char saved[16] = {};
+    DWORD savedSize = sizeof saved;
+    DWORD savedType = 0;
+    const bool had =
+        RegQueryValueExA(key, "sDecimal", nullptr, &savedType, reinterpret_cast<BYTE*>(saved), &savedSize) ==
+        ERROR_SUCCESS;
+    const struct {
+        const char* value;
+        char expected;
+    } cases[] = {{",", ','}, {".", '.'}, {"\x01", '.'}, {"\xB7", '.'}, {"abcd", '.'}};
+    for (const auto& c : cases) {
+        RegSetValueExA(key, "sDecimal", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.value),
+                       static_cast<DWORD>(std::strlen(c.value) + 1));
+        decimalSeparator = 'x';
+        readDecimalSeparator();
+        EXPECT_EQ(decimalSeparator, c.expected) << c.value;
+    }
+    if (had) {
+        RegSetValueExA(key, "sDecimal", 0, savedType, reinterpret_cast<BYTE*>(saved), savedSize);
+    } else {
+        RegDeleteValueA(key, "sDecimal");
+    }
+    RegCloseKey(key);
+    decimalSeparator = '.';
+}
+
+}  // namespace
