@@ -12,3 +12,6 @@ int64_t calendarSeconds();
 // The local and the UTC date and time.
 TimeOfDay localTimeOfDay();
 TimeOfDay utcTimeOfDay();
+
+// Sets the system clock from a UTC date and time; false when refused.
+bool setUtcTime(const TimeOfDay& utc);

@@ -1,5 +1,6 @@
 #include "saver/saver_window.h"
 
+#include "finetune/finetune.h"
 #include "platform/clock.h"
 #include "platform/draw.h"
 #include "platform/window.h"
@@ -26,6 +27,7 @@ void perSecondUpdate(WindowHandle window, const TimeOfDay& now) {
     w.fullRedraw = false;
     releaseWindowContext(window, dc);
     w.prevTime = now;
+    fineTunePerSecond(window);
 }
 
 }  // namespace
@@ -34,6 +36,7 @@ void saverCreate(WindowHandle window) {
     loadSettings();
     normaliseGeometry();
     placeGroup();
+    fineTuneCheck(window);
     restartMovementClock();
     advanceMovement();
     markFullRedraw();

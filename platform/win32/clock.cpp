@@ -30,3 +30,9 @@ TimeOfDay utcTimeOfDay() {
     GetSystemTime(&st);
     return fromSystemTime(st);
 }
+
+bool setUtcTime(const TimeOfDay& utc) {
+    const SYSTEMTIME st = {utc.wYear, utc.wMonth, utc.wDayOfWeek, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond,
+                           utc.wMilliseconds};
+    return SetSystemTime(&st) != FALSE;
+}

@@ -1,6 +1,7 @@
 #include "tests/fake/fake_platform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/draw.h"
@@ -9,6 +10,7 @@
 #include "saver/geometry.h"
 #include "saver/movement.h"
 #include "saver/random.h"
+#include "finetune/finetune.h"
 #include "saver/saver_window.h"
 
 namespace fake {
@@ -30,6 +32,7 @@ void reset() {
     moveStep = MoveStep{};
     r250 = R250State{};
     saverWindow = initialSaverWindow;
+    secondCount = 0;
 }
 
 WindowHandle handleOf(Window& window) { return reinterpret_cast<WindowHandle>(&window); }
@@ -87,6 +90,12 @@ int64_t calendarSeconds() {
 }
 TimeOfDay localTimeOfDay() { return fake::state.local; }
 TimeOfDay utcTimeOfDay() { return fake::state.utc; }
+bool setUtcTime(const TimeOfDay& utc) {
+    if (fake::state.refuseClockSet) return false;
+    if (fake::state.refuseClockSteps && std::memcmp(&utc, &fake::state.utc, sizeof utc) != 0) return false;
+    fake::state.clockSets.push_back(utc);
+    return true;
+}
 
 // Window.
 uint32_t startTimer(WindowHandle, uint32_t id, uint32_t) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -63,6 +64,13 @@ struct State {
     TimeOfDay local = {};
     TimeOfDay utc = {};
 
+    bool refuseClockSet = false;
+    // Refuses every setting of the clock but to its current value, as
+    // Wine does.
+    bool refuseClockSteps = false;
+    // Every time the clock was set to, in order.
+    std::vector<TimeOfDay> clockSets;
+
     bool refuseContext = false;
     bool refuseImage = false;
     bool refuseTimer = false;
@@ -96,6 +104,8 @@ struct State {
     std::vector<std::string> registryLog;
 
     std::vector<MessageBoxShown> messageBoxes;
+    // Runs while a message box is open, as its modal loop would dispatch.
+    std::function<void()> duringMessageBox;
 };
 
 extern State state;

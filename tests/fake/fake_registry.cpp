@@ -122,4 +122,5 @@ void closeRegistryKey(RegistryKey key) {
 
 void showMessageBox(WindowHandle owner, const char* text, const char* caption, MessageIcon icon) {
     fake::state.messageBoxes.push_back(fake::MessageBoxShown{owner, text, caption, icon});
+    if (fake::state.duringMessageBox) fake::state.duringMessageBox();
 }
