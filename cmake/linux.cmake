@@ -9,3 +9,6 @@ add_library(vexo_core_sanitized STATIC ${VEXO_CORE_SOURCES})
 target_include_directories(vexo_core_sanitized PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(vexo_core_sanitized PUBLIC ${VEXO_SANITIZE_FLAGS})
 target_link_options(vexo_core_sanitized PUBLIC ${VEXO_SANITIZE_FLAGS})
+
+# The native X11 saver.
+include(${PROJECT_SOURCE_DIR}/platform/x11/x11.cmake OPTIONAL)

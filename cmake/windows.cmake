@@ -35,3 +35,6 @@ target_link_libraries(Vexo32 PRIVATE vexo_core vexo_win32)
 # Stock Windows DLLs only: the C++ runtime is linked in, and symbols and
 # unused sections are dropped.
 target_link_options(Vexo32 PRIVATE -static -static-libgcc -static-libstdc++ -s -Wl,--gc-sections)
+
+# Resource build steps (icons and cursor from their text sources).
+include(${PROJECT_SOURCE_DIR}/res/resources.cmake OPTIONAL)
