@@ -14,6 +14,7 @@ packages=(
   xvfb x11-apps x11-utils xdotool imagemagick
   googletest libgtest-dev
   libx11-dev
+  xscreensaver xscreensaver-data
   valgrind
 )
 
