@@ -9,6 +9,7 @@
 #include "settings/store.h"
 
 SaverWindowState saverWindow = initialSaverWindow;
+Brush blockBrush = nullptr;
 
 namespace {
 
@@ -91,8 +92,8 @@ int createBlockImage(WindowHandle window) {
     SaverWindowState& w = saverWindow;
     DrawContext dc = getWindowContext(window);
     if (dc == nullptr) return 0;
-    w.blockBrush = makeSolidBrush(settings.Color);
-    w.blockImage = makeBlockImage(dc, settings.xSize, settings.ySize, w.blockBrush, settings.doRect != 0);
+    blockBrush = makeSolidBrush(settings.Color);
+    w.blockImage = makeBlockImage(dc, settings.xSize, settings.ySize, blockBrush, settings.doRect != 0);
     releaseWindowContext(window, dc);
     return w.blockImage != nullptr ? 1 : 0;
 }
@@ -100,9 +101,9 @@ int createBlockImage(WindowHandle window) {
 void deleteBlockImage() {
     SaverWindowState& w = saverWindow;
     if (w.blockImage != nullptr) freeBlockImage(w.blockImage);
-    if (w.blockBrush != nullptr) freeBrush(w.blockBrush);
+    if (blockBrush != nullptr) freeBrush(blockBrush);
     w.blockImage = nullptr;
-    w.blockBrush = nullptr;
+    blockBrush = nullptr;
 }
 
 void markFullRedraw() { saverWindow.fullRedraw = true; }

@@ -9,7 +9,6 @@
 
 struct SaverWindowState {
     BlockImage blockImage;
-    Brush blockBrush;
     bool fullRedraw;
     int32_t maxRows;
     bool tickBusy;
@@ -18,9 +17,13 @@ struct SaverWindowState {
     uint32_t timerId;
 };
 
-constexpr SaverWindowState initialSaverWindow = {nullptr, nullptr, true, 9, false, 0, {}, 0};
+constexpr SaverWindowState initialSaverWindow = {nullptr, true, 9, false, 0, {}, 0};
 
 extern SaverWindowState saverWindow;
+
+// The block brush, a solid brush of Color: one per process, used by the
+// saver window's block image and by the configuration dialog's samples.
+extern Brush blockBrush;
 
 constexpr uint32_t kSaverTimerId = 101;
 constexpr uint32_t kSaverTickMs = 30;

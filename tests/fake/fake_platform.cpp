@@ -10,7 +10,9 @@
 #include "saver/geometry.h"
 #include "saver/movement.h"
 #include "saver/random.h"
+#include "config/config_dialog.h"
 #include "finetune/finetune.h"
+#include "settings/drift_text.h"
 #include "saver/saver_window.h"
 
 namespace fake {
@@ -32,7 +34,10 @@ void reset() {
     moveStep = MoveStep{};
     r250 = R250State{};
     saverWindow = initialSaverWindow;
+    blockBrush = nullptr;
     secondCount = 0;
+    configDialog = ConfigDialogState{};
+    decimalSeparator = '.';
 }
 
 WindowHandle handleOf(Window& window) { return reinterpret_cast<WindowHandle>(&window); }

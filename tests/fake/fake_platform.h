@@ -44,6 +44,7 @@ struct Image {
 struct RegistryValue {
     uint32_t type;
     std::vector<uint8_t> data;
+    bool operator==(const RegistryValue& o) const { return type == o.type && data == o.data; }
 };
 
 // Keys by their full name, "HKCU\\..." or "HKLM\\...".
@@ -54,6 +55,21 @@ struct MessageBoxShown {
     std::string text;
     std::string caption;
     MessageIcon icon;
+};
+
+// A control of the fake dialog.
+struct Control {
+    std::string text;
+    bool checked = false;
+    bool enabled = true;
+    Rect rect = {};  // in the dialog's client coordinates, for hit tests
+};
+
+// A sample block as last painted over its control; cleared when the
+// dialog repaints its controls.
+struct SamplePaint {
+    uint32_t color;
+    bool rectangular;
 };
 
 struct State {
@@ -106,6 +122,26 @@ struct State {
     std::vector<MessageBoxShown> messageBoxes;
     // Runs while a message box is open, as its modal loop would dispatch.
     std::function<void()> duringMessageBox;
+
+    // The configuration dialog.
+    std::map<int, Control> controls;
+    int focus = 0;
+    std::vector<std::pair<uint32_t, intptr_t>> posted;
+    bool refusePost = false;
+    bool invalid = false;  // a repaint is due
+    int updates = 0;
+    int dialogResult = -1;  // -1 while the dialog runs
+    std::map<int, SamplePaint> samples;
+    bool crayonCursor = false;
+    int cursorChanges = 0;
+    uint32_t version = 0x0A280105;  // an NT version: high bit clear
+    // What the colour chooser answers: a colour, or cancel when unset.
+    bool colorChosen = false;
+    uint32_t colorAnswer = 0;
+    int colorChooserRuns = 0;
+    bool crayonWhileChoosing = false;
+    uint32_t offeredCustom[16] = {};
+    uint32_t offeredInitial = 0;
 };
 
 extern State state;
@@ -124,6 +160,14 @@ void putValue(const std::string& key, const std::string& name, uint32_t type, st
 int32_t storedDword(const std::string& key, const std::string& name);
 // All fifteen values of the record, as a save would write them.
 void storeSettings(const Settings& s);
+
+// Dialog helpers: a dialog with every control of template 2003 that the
+// behaviour touches, and its message loop.
+WindowHandle dialogHandle();
+void makeDialog();
+// Dispatches the posted commands in order, and a repaint when the queue
+// is empty and one is due, until nothing is left.
+void runDialogQueue();
 
 // The block image as the fake makes it, for fresh renders.
 Image renderBlockImage(int32_t width, int32_t height, uint32_t color, bool rectangular);

@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/config_dialog.h"
+#include "res/resource_ids.h"
+#include "saver/geometry.h"
+#include "saver/saver_window.h"
+#include "tests/fake/fake_platform.h"
+
+namespace {
+
+constexpr Settings kStored = {25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 150, 1766188800, 4320000, 3};
+
+class ConfigDialog : public ::testing::Test {
+  protected:
+    WindowHandle dlg = fake::dialogHandle();
+
+    void open(const Settings& stored = kStored) {
+        fake::reset();
+        fake::storeSettings(stored);
+        fake::makeDialog();
+        ASSERT_EQ(configInitDialog(dlg), 1);
+        // The dialog is shown: its first paint.
+        fake::state.invalid = true;
+        fake::runDialogQueue();
+    }
+
+    std::string text(int id) { return fake::state.controls[id].text; }
+    void type(int id, const char* t) { fake::state.controls[id].text = t; }
+    void click(int id) {
+        configCommand(dlg, static_cast<uintptr_t>(id), 0);
+        fake::runDialogQueue();
+    }
+    void clickRadio(int id) {
+        fake::state.controls[IDC_ELLIPSES].checked = id == IDC_ELLIPSES;
+        fake::state.controls[IDC_RECTANGLES].checked = id == IDC_RECTANGLES;
+        click(id);
+    }
+    void spin(int id, int code) {
+        configSpin(dlg, code, id);
+        fake::runDialogQueue();
+    }
+    int32_t stored(const char* name) {
+        const bool machine = std::string("Tune Last Rest Sum").find(name) != std::string::npos;
+        return fake::storedDword(machine ? fake::machineKey() : fake::userKey(), name);
+    }
+
+    void expectSamples(uint32_t color, bool rectangular) {
+        ASSERT_EQ(fake::state.samples.size(), 14u);
+        for (int id = IDC_SAMPLE_FIRST; id <= IDC_SAMPLE_LAST; ++id) {
+            ASSERT_EQ(fake::state.samples.count(id), 1u) << id;
+            EXPECT_EQ(fake::state.samples[id].color, color) << id;
+            EXPECT_EQ(fake::state.samples[id].rectangular, rectangular) << id;
+        }
+    }
+};
+
+TEST_F(ConfigDialog, OpensWithTheStoredRecordNormalised) {
+    Settings s = kStored;
+    s.xSize = 400;  // cut to a sixth of the screen, then shrunk to fit
+    s.Speed = 0;
+    s.Tune = -25;
+    fake::reset();
+    fake::putValue("HKCU\\Control Panel\\International", "sDecimal", kRegSz, {',', 0});
+    fake::storeSettings(s);
+    fake::makeDialog();
+    configInitDialog(dlg);
+    EXPECT_EQ(text(IDC_EDIT_XSIZE), "162");
+    EXPECT_EQ(text(IDC_EDIT_SPEED), "1");
+    EXPECT_EQ(text(IDC_EDIT_GRAVITY), "-2");
+    EXPECT_EQ(text(IDC_EDIT_YSPACE5), "15");
+    EXPECT_EQ(text(IDC_EDIT_TUNE), "-0,25");
+    EXPECT_TRUE(fake::state.controls[IDC_ELLIPSES].checked);
+    EXPECT_FALSE(fake::state.controls[IDC_RECTANGLES].checked);
+    EXPECT_FALSE(fake::state.controls[IDC_FINE_TUNING].checked);
+    EXPECT_FALSE(fake::state.controls[IDC_EDIT_TUNE].enabled) << "the drift field is off while fine tuning is";
+    EXPECT_FALSE(fake::state.controls[IDC_SPIN_TUNE].enabled);
+    EXPECT_EQ(fake::state.liveBrushes, 1);
+    EXPECT_TRUE(fake::state.registry[fake::userKey()].size() == 11) << "opening saves nothing";
+    EXPECT_EQ(fake::storedDword(fake::userKey(), "xSize"), 400);
+}
+
+TEST_F(ConfigDialog, ARepaintPaintsTheSamplesAfterTheControlsThroughThreeSteps) {
+    open();
+    expectSamples(0x800080, false);
+    EXPECT_EQ(fake::state.updates, 1) << "step 2 brings the painting up to date";
+    EXPECT_EQ(configDialog.samplePaintPending, 0);
+
+    // While a chain is pending, further paints start none.
+    configPaint(dlg);
+    configPaint(dlg);
+    EXPECT_EQ(fake::state.posted.size(), 1u);
+    fake::runDialogQueue();
+    expectSamples(0x800080, false);
+}
+
+TEST_F(ConfigDialog, AFailedPostLetsTheNextPaintStartAgain) {
+    open();
+    fake::state.refusePost = true;
+    configPaint(dlg);
+    EXPECT_EQ(configDialog.samplePaintPending, 0);
+    fake::state.refusePost = false;
+    fake::state.samples.clear();
+    configPaint(dlg);
+    fake::runDialogQueue();
+    expectSamples(0x800080, false);
+}
+
+TEST_F(ConfigDialog, AShapeClickRepaintsTheSamplesInTheNewShape) {
+    open();
+    clickRadio(IDC_RECTANGLES);
+    expectSamples(0x800080, true);
+    EXPECT_EQ(settings.doRect, 1);
+    clickRadio(IDC_ELLIPSES);
+    expectSamples(0x800080, false);
+    EXPECT_EQ(settings.doRect, 0);
+}
+
+TEST_F(ConfigDialog, AChosenColourShowsOnAllSamplesAtOnce) {
+    open();
+    fake::state.colorChosen = true;
+    fake::state.colorAnswer = 0x0000FF;
+    click(IDC_COLOR_CHOOSER);
+    EXPECT_EQ(fake::state.offeredInitial, 0x800080u);
+    for (uint32_t c : fake::state.offeredCustom) EXPECT_EQ(c, 0x800080u) << "every custom colour is the current one";
+    EXPECT_EQ(settings.Color, 0x0000FFu);
+    EXPECT_FALSE(fake::state.invalid) << "no repaint needed";
+    expectSamples(0x0000FF, false);
+    EXPECT_EQ(fake::state.liveBrushes, 1) << "the old brush was replaced";
+}
+
+TEST_F(ConfigDialog, ACancelledColourChooserChangesNothing) {
+    open();
+    fake::state.samples.clear();
+    click(IDC_COLOR_CHOOSER);
+    EXPECT_EQ(fake::state.colorChooserRuns, 1);
+    EXPECT_EQ(settings.Color, 0x800080u);
+    EXPECT_TRUE(fake::state.samples.empty());
+    EXPECT_EQ(fake::state.liveBrushes, 1);
+}
+
+TEST_F(ConfigDialog, TheCrayonCursorShowsOverTheSamplesOnly) {
+    open();
+    const Rect sample = fake::state.controls[IDC_SAMPLE_FIRST + 3].rect;
+    configMouseMove(dlg, sample.left + 1, sample.top + 1);
+    EXPECT_TRUE(fake::state.crayonCursor);
+    configMouseMove(dlg, sample.left + 2, sample.top + 2);
+    EXPECT_EQ(fake::state.cursorChanges, 1) << "nothing is done while the state stays";
+    const Rect ok = fake::state.controls[IDC_OK].rect;
+    configMouseMove(dlg, ok.left + 1, ok.top + 1);
+    EXPECT_FALSE(fake::state.crayonCursor);
+    configMouseMove(dlg, 5, 5);
+    EXPECT_EQ(fake::state.cursorChanges, 2);
+
+    // A click on a sample opens the colour chooser, with the arrow.
+    configMouseMove(dlg, sample.left + 1, sample.top + 1);
+    configMouseDown(dlg, sample.left + 1, sample.top + 1);
+    ASSERT_EQ(fake::state.posted.size(), 1u);
+    EXPECT_EQ(fake::state.posted[0].first, static_cast<uint32_t>(IDC_COLOR_CHOOSER));
+    fake::runDialogQueue();
+    EXPECT_EQ(fake::state.colorChooserRuns, 1);
+    EXPECT_FALSE(fake::state.crayonWhileChoosing);
+    EXPECT_EQ(configDialog.crayonCursorShown, 0);
+    configMouseDown(dlg, ok.left + 1, ok.top + 1);
+    EXPECT_TRUE(fake::state.posted.empty()) << "a click elsewhere opens nothing";
+}
+
+struct SpinCase {
+    const char* name;
+    int spin;
+    int code;  // 0 up, 1 down
+    const char* typed;
+    const char* shown;
+};
+
+TEST_F(ConfigDialog, SpinClicksTakeTheTypedTextAndStopAtTheLimits) {
+    const SpinCase cases[] = {
+        {"typed text first", 601, 0, "40", "41"},
+        {"not a number reads as 0", 601, 0, "abc", "1"},
+        {"xSize at the widest the screen takes", 601, 0, "156", "156"},
+        {"xSize at 1", 601, 1, "1", "1"},
+        {"xSpace at its lower bound", 602, 1, "-24", "-24"},
+        {"ySize at a tenth of the screen", 604, 0, "76", "76"},
+        {"ySpace5 down", 606, 1, "15", "14"},
+        {"Speed 100 up", 607, 0, "100", "100"},
+        {"Speed down", 607, 1, "14", "13"},
+        {"Gravity -10 down", 608, 1, "-10", "-10"},
+        {"Gravity 10 up", 608, 0, "10", "10"},
+        {"a huge number", 601, 0, "4294967295", "1"},
+        {"the largest signed, cut and shrunk", 602, 0, "2147483647", "321"},
+    };
+    for (const SpinCase& c : cases) {
+        open();
+        const int edit = c.spin + 100;
+        type(edit, c.typed);
+        spin(c.spin, c.code);
+        EXPECT_EQ(text(edit), c.shown) << c.name;
+        EXPECT_EQ(fake::state.focus, edit) << c.name;
+    }
+}
+
+TEST_F(ConfigDialog, OtherScrollCodesAndBarsAreIgnored) {
+    open();
+    type(IDC_EDIT_SPEED, "40");
+    for (int code = 2; code <= 8; ++code) spin(607, code);
+    EXPECT_EQ(text(IDC_EDIT_SPEED), "40") << "page, thumb and end codes do nothing";
+    spin(600, 0);
+    spin(610, 0);
+    EXPECT_EQ(text(IDC_EDIT_SPEED), "40");
+    EXPECT_EQ(fake::state.focus, 0);
+}
+
+TEST_F(ConfigDialog, TheDriftSpinMovesByHalfASecondWhileFineTuningIsOn) {
+    open();
+    click(IDC_FINE_TUNING);
+    ASSERT_EQ(settings.Fine, 1);
+    EXPECT_TRUE(fake::state.controls[IDC_EDIT_TUNE].enabled);
+    EXPECT_TRUE(fake::state.controls[IDC_SPIN_TUNE].enabled);
+    EXPECT_EQ(text(IDC_EDIT_TUNE), "1.50");
+    spin(IDC_SPIN_TUNE, 0);
+    EXPECT_EQ(text(IDC_EDIT_TUNE), "2.00");
+    type(IDC_EDIT_TUNE, "-0.2");
+    spin(IDC_SPIN_TUNE, 1);
+    EXPECT_EQ(text(IDC_EDIT_TUNE), "-0.70");
+    EXPECT_EQ(fake::state.focus, IDC_EDIT_TUNE);
+    type(IDC_EDIT_TUNE, "21474836.47");
+    spin(IDC_SPIN_TUNE, 0);
+    EXPECT_EQ(text(IDC_EDIT_TUNE), "21474836.47") << "no limit, and no overflow";
+    click(IDC_FINE_TUNING);
+    EXPECT_FALSE(fake::state.controls[IDC_EDIT_TUNE].enabled);
+    EXPECT_FALSE(fake::state.controls[IDC_SPIN_TUNE].enabled);
+}
+
+TEST_F(ConfigDialog, OkSavesEveryValueNormalised) {
+    open();
+    type(IDC_EDIT_XSIZE, "5000");
+    type(IDC_EDIT_XSPACE, "junk");
+    type(IDC_EDIT_SPEED, "-3");
+    type(IDC_EDIT_GRAVITY, "-99");
+    type(IDC_EDIT_TUNE, "x-2,5");
+    fake::state.controls[IDC_RECTANGLES].checked = true;
+    fake::state.controls[IDC_ELLIPSES].checked = false;
+    fake::state.registryLog.clear();
+    EXPECT_EQ(configCommand(dlg, IDC_OK, 0), 1);
+    EXPECT_EQ(fake::state.dialogResult, 1);
+    // 5000 is cut to 170, then the row is shrunk until it fits.
+    EXPECT_EQ(stored("xSize"), 164);
+    EXPECT_EQ(stored("xSpace"), -6);
+    EXPECT_EQ(stored("xSpace2"), 24);
+    EXPECT_EQ(stored("Speed"), 1);
+    EXPECT_EQ(stored("Gravity"), -10);
+    EXPECT_EQ(stored("doRect"), 1);
+    EXPECT_EQ(stored("Tune"), -250);
+    EXPECT_EQ(stored("Last"), 1766188800) << "untouched without a switch of fine tuning";
+    EXPECT_EQ(stored("Sum"), 3);
+    int sets = 0;
+    for (const std::string& e : fake::state.registryLog) sets += e.rfind("set ", 0) == 0;
+    EXPECT_EQ(sets, 15);
+    EXPECT_EQ(fake::state.liveBrushes, 0);
+    EXPECT_EQ(blockBrush, nullptr);
+}
+
+TEST_F(ConfigDialog, OkWithoutChangesStillSavesEveryValue) {
+    open();
+    fake::state.registry.clear();
+    configCommand(dlg, IDC_OK, 0);
+    EXPECT_EQ(fake::state.registry[fake::userKey()].size(), 11u);
+    EXPECT_EQ(fake::state.registry[fake::machineKey()].size(), 4u);
+    EXPECT_EQ(stored("Rest"), 4320000);
+}
+
+TEST_F(ConfigDialog, CancelSavesNothingWhateverChanged) {
+    open();
+    const fake::RegistryKeys before = fake::state.registry;
+    type(IDC_EDIT_XSIZE, "12");
+    clickRadio(IDC_RECTANGLES);
+    fake::state.colorChosen = true;
+    fake::state.colorAnswer = 0x00FF00;
+    click(IDC_COLOR_CHOOSER);
+    click(IDC_FINE_TUNING);
+    spin(607, 0);
+    EXPECT_EQ(settings.Last, 0);
+    EXPECT_EQ(configCommand(dlg, IDC_CANCEL, 0), 1);
+    EXPECT_EQ(fake::state.dialogResult, 0);
+    EXPECT_TRUE(fake::state.registry == before);
+    EXPECT_EQ(fake::state.liveBrushes, 0);
+}
+
+TEST_F(ConfigDialog, TheFineTuningSwitchAsksTheProbeOnWindowsNtOnly) {
+    struct Case {
+        const char* name;
+        uint32_t version;
+        int32_t tune;
+        bool refused;  // the right to set the clock is missing
+        int32_t fineAfter;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"NT with the right", 0x0A280105, 150, false, 1, false},
+        {"NT without the right", 0x0A280105, 150, true, 0, true},
+        {"NT without the right, Tune 0", 0x0A280105, 0, true, 1, false},
+        {"Windows 95 without the right", 0xC0000A04, 150, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        Settings s = kStored;
+        s.Tune = c.tune;
+        open(s);
+        fake::state.version = c.version;
+        configInitDialog(dlg);
+        fake::state.refuseClockSet = c.refused;
+        click(IDC_FINE_TUNING);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(settings.Fine, c.fineAfter);
+        EXPECT_EQ(settings.Last, 0);
+        EXPECT_EQ(fake::state.controls[IDC_FINE_TUNING].checked, c.fineAfter != 0);
+        EXPECT_EQ(fake::state.controls[IDC_EDIT_TUNE].enabled, c.fineAfter != 0);
+        ASSERT_EQ(fake::state.messageBoxes.size(), c.notice ? 1u : 0u);
+        if (c.notice) {
+            const fake::MessageBoxShown& box = fake::state.messageBoxes[0];
+            EXPECT_EQ(box.owner, dlg);
+            EXPECT_EQ(box.caption, "Vexo");
+            EXPECT_EQ(box.icon, MessageIcon::Information);
+            EXPECT_EQ(box.text.rfind("To use the feature \"fine tuning\" with Windows NT you need\n", 0), 0u);
+            EXPECT_NE(box.text.find("to change your \"user rights\".\n"), std::string::npos);
+        }
+        if (c.version & 0x80000000u) {
+            EXPECT_TRUE(fake::state.clockSets.empty()) << "no probe on Windows 95";
+        }
+    }
+}
+
+TEST_F(ConfigDialog, HelpShowsTheTextAndThenTheAboutBox) {
+    for (int way = 0; way < 2; ++way) {
+        open();
+        if (way == 0) {
+            EXPECT_EQ(configHelp(dlg), 0);
+        } else {
+            click(IDC_HELP_TEXT);
+        }
+        ASSERT_EQ(fake::state.messageBoxes.size(), 2u);
+        const fake::MessageBoxShown& help = fake::state.messageBoxes[0];
+        EXPECT_EQ(help.caption, "Vexo");
+        EXPECT_EQ(help.icon, MessageIcon::Information);
+        EXPECT_EQ(help.owner, dlg);
+        EXPECT_EQ(help.text.rfind("Vexo is a riddle, guess what it shows.\n", 0), 0u);
+        EXPECT_NE(help.text.find("adjust the layout,         \nspeed"), std::string::npos) << "nine blanks";
+        const fake::MessageBoxShown& about = fake::state.messageBoxes[1];
+        EXPECT_EQ(about.caption, "About ..");
+        EXPECT_EQ(about.icon, MessageIcon::Information);
+        EXPECT_EQ(about.text.rfind("Vexo32 (a riddle)\n", 0), 0u);
+        EXPECT_NE(about.text.find("1.2"), std::string::npos);
+    }
+    open();
+    click(IDC_ABOUT);
+    ASSERT_EQ(fake::state.messageBoxes.size(), 1u);
+    EXPECT_EQ(fake::state.messageBoxes[0].caption, "About ..");
+}
+
+TEST_F(ConfigDialog, NotificationsOtherThanClicksAreIgnored) {
+    open();
+    const uintptr_t enChange = (0x0300u << 16) | IDC_OK;  // a notification code on id 1
+    EXPECT_EQ(configCommand(dlg, enChange, 0), 0);
+    EXPECT_EQ(fake::state.dialogResult, -1);
+    EXPECT_EQ(configCommand(dlg, (1u << 16) | IDC_CANCEL, 0), 0);
+    EXPECT_EQ(fake::state.dialogResult, -1);
+}
+
+}  // namespace
