@@ -16,6 +16,7 @@ set(VEXO_WIN32_SOURCES
     platform/win32/command_line.cpp
     platform/win32/registry.cpp
     platform/win32/message_box.cpp
+    platform/win32/dialog.cpp
 )
 add_library(vexo_win32 STATIC ${VEXO_WIN32_SOURCES})
 target_include_directories(vexo_win32 PUBLIC ${PROJECT_SOURCE_DIR})
@@ -27,6 +28,7 @@ enable_language(RC)
 add_executable(Vexo32 WIN32
     platform/win32/scrnsave.cpp
     platform/win32/saver_proc.cpp
+    platform/win32/config_proc.cpp
     res/vexo32.rc
 )
 set_target_properties(Vexo32 PROPERTIES SUFFIX ".scr" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/win32/command_line.h"
+#include "res/resource_ids.h"
 
 HINSTANCE hMainInstance = nullptr;
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr char kClassName[] = "WindowsScreenSaverClass";
 constexpr char kSaverName[] = "Vexo32 (a riddle)";
-constexpr int kIconId = 100;
 // A mouse movement of more than this (|dx| + |dy|) from where the mouse
 // was at the start ends the saver.
 constexpr int kMouseSlack = 4;
@@ -74,7 +74,7 @@ bool registerSaverClass(HINSTANCE instance) {
     cls.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     cls.lpfnWndProc = libraryWindowProc;
     cls.hInstance = instance;
-    cls.hIcon = LoadIcon(instance, MAKEINTRESOURCE(kIconId));
+    cls.hIcon = LoadIcon(instance, MAKEINTRESOURCE(IDI_ELLIPSES));
     cls.hCursor = nullptr;
     cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     cls.lpszClassName = kClassName;
@@ -118,9 +118,12 @@ int runPreview(HINSTANCE instance, HWND parent) {
     return runMessageLoop();
 }
 
-int runConfiguration(HWND owner) {
-    if (owner == nullptr) owner = GetForegroundWindow();
-    MessageBoxA(owner, "This screen saver has no settings yet.", "Vexo", MB_OK | MB_ICONINFORMATION);
+// The modal dialog on template 2003, owned by the window the command line
+// names, else by the foreground window.
+int runConfiguration(HINSTANCE instance, HWND owner) {
+    if (owner == nullptr || !IsWindow(owner)) owner = GetForegroundWindow();
+    if (!RegisterDialogClasses(instance)) return 0;
+    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_CONFIG), owner, ScreenSaverConfigureDialog, 0);
     return 0;
 }
 
@@ -162,7 +165,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
         case SaverMode::Preview:
             return command.valid ? runPreview(instance, reinterpret_cast<HWND>(command.window)) : 0;
         case SaverMode::Configuration:
-            return runConfiguration(reinterpret_cast<HWND>(command.window));
+            return runConfiguration(instance, reinterpret_cast<HWND>(command.window));
         case SaverMode::PasswordChange:
             // Windows NT and later keep the password themselves.
             return 0;
