@@ -12,3 +12,7 @@ target_link_options(vexo_core_sanitized PUBLIC ${VEXO_SANITIZE_FLAGS})
 
 # The native X11 saver.
 include(${PROJECT_SOURCE_DIR}/platform/x11/x11.cmake OPTIONAL)
+
+# Benchmarks: built with the native build, run by bench/run.sh, never part
+# of the test command's pass or fail.
+include(${PROJECT_SOURCE_DIR}/bench/bench.cmake OPTIONAL)
