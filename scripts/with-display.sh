@@ -37,8 +37,9 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # Xvfb writes the number of the display it chose to the -displayfd
-# descriptor once it accepts connections.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" \
+# descriptor once it accepts connections. -noreset: the server keeps its
+# state (the pointer position above all) when its last client goes.
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$work/display" \
   >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
@@ -58,8 +59,14 @@ if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX="$own_prefix"
   echo "with-display: display $DISPLAY ($screen), Wine prefix $WINEPREFIX: starting Wine" >&2
   # No Mono or Gecko installers: their dialogs would wait for a person.
-  WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all wineboot -i >/dev/null 2>&1
+  WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all wineboot -i </dev/null >/dev/null 2>&1
   wineserver -w
+  # Keep the server and Wine's own background processes (services.exe and
+  # the rest) running for the whole command, started here with no ties to
+  # its output: otherwise every Windows program of the run starts them anew,
+  # and they hold the output pipe of whichever test started them open.
+  wineserver -p </dev/null >/dev/null 2>&1
+  WINEDEBUG=-all wineboot </dev/null >/dev/null 2>&1
 else
   echo "with-display: display $DISPLAY ($screen), Wine prefix $WINEPREFIX" >&2
 fi
