@@ -265,8 +265,10 @@ check() {
   local name="$1" want_status="$2" pattern="$3" out status=0
   shift 3
   cases=$((cases + 1))
-  out="$("${clockshot[@]}" "$@" 2>&1)" || status=$?
-  out="${out//$'\r'/}"
+  # Into a file, not a pipe: Wine's own background processes inherit the
+  # output and would hold a pipe open.
+  "${clockshot[@]}" "$@" >output.txt 2>&1 || status=$?
+  out="$(tr -d '\r' <output.txt)"
   if [ "$status" -eq "$want_status" ] && [[ "$out" =~ $pattern ]]; then
     printf 'ok    %-28s %s\n' "$name" "${out%%$'\n'*}"
   else

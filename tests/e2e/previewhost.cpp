@@ -45,6 +45,14 @@ LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         PostQuitMessage(0);
         return 0;
     }
+    if (message == WM_GETMINMAXINFO) {
+        // The client area may be as large as the screen, the frame around it
+        // off the screen.
+        MINMAXINFO* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMaxTrackSize.x = limits->ptMaxSize.x = 16384;
+        limits->ptMaxTrackSize.y = limits->ptMaxSize.y = 16384;
+        return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
