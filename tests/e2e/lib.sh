@@ -59,6 +59,7 @@ e2e_init() {
 
   read -r SCREEN_W SCREEN_H < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
   log "screen ${SCREEN_W}x${SCREEN_H}, saver $E2E_SCR, settings $E2E_SETTINGS"
+  if [ "$E2E_SETTINGS" = default ]; then use_stored_defaults; fi
 }
 
 log() { echo "$E2E_NAME: $*"; }
@@ -146,8 +147,9 @@ e2e_cleanup() {
     echo "$E2E_NAME: ending left-over saver processes: $left" >&2
   fi
   kill_ours
+  restore_stored_settings
   wait 2>/dev/null || true
-  rm -rf "$E2E_WORK"
+  if [ -z "${E2E_WORK_KEEP:-}" ]; then rm -rf "$E2E_WORK"; fi
   exit "$status"
 }
 
@@ -358,4 +360,33 @@ stop_host() {
   wait_until 15 host_ended || fail "the preview host did not end within 15 s of being told to"
   HOST_STATUS=0
   wait "$HOST_PID" 2>/dev/null || HOST_STATUS=$?
+}
+
+# --- the stored settings -----------------------------------------------------------
+
+# The saver's per-user settings in the registry.
+E2E_SETTINGS_KEY='HKCU\Control Panel\Screen Saver.Vexo'
+E2E_SAVED_SETTINGS=""
+
+# use_stored_defaults: the saver draws with its defaults: any settings
+# stored in the prefix are set aside for the test and put back after it.
+use_stored_defaults() {
+  if (cd "$E2E_WORK" && "$E2E_WINE" reg query "$E2E_SETTINGS_KEY" >reg.out 2>&1); then
+    (cd "$E2E_WORK" && "$E2E_WINE" reg export "$E2E_SETTINGS_KEY" saved-settings.reg /y >reg.out 2>&1) ||
+      fail "cannot set the stored settings aside: $(tr -d '\r' <"$E2E_WORK/reg.out")"
+    E2E_SAVED_SETTINGS="$E2E_WORK/saved-settings.reg"
+    (cd "$E2E_WORK" && "$E2E_WINE" reg delete "$E2E_SETTINGS_KEY" /f >reg.out 2>&1) ||
+      fail "cannot remove the stored settings: $(tr -d '\r' <"$E2E_WORK/reg.out")"
+    log "stored settings set aside for the test; the saver uses its defaults"
+  fi
+}
+
+restore_stored_settings() {
+  [ -n "$E2E_SAVED_SETTINGS" ] || return 0
+  if (cd "$E2E_WORK" && "$E2E_WINE" reg import saved-settings.reg >reg.out 2>&1); then
+    log "stored settings put back"
+  else
+    echo "$E2E_NAME: could not put the stored settings back; they are in $E2E_SAVED_SETTINGS" >&2
+    E2E_WORK_KEEP=yes
+  fi
 }
