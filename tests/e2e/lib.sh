@@ -371,7 +371,8 @@ E2E_SAVED_SETTINGS=""
 # use_stored_defaults: the saver draws with its defaults: any settings
 # stored in the prefix are set aside for the test and put back after it.
 use_stored_defaults() {
-  if (cd "$E2E_WORK" && "$E2E_WINE" reg query "$E2E_SETTINGS_KEY" >reg.out 2>&1); then
+  (cd "$E2E_WORK" && "$E2E_WINE" reg query "$E2E_SETTINGS_KEY" >reg.out 2>&1) || true
+  if grep -q REG_ "$E2E_WORK/reg.out"; then
     (cd "$E2E_WORK" && "$E2E_WINE" reg export "$E2E_SETTINGS_KEY" saved-settings.reg /y >reg.out 2>&1) ||
       fail "cannot set the stored settings aside: $(tr -d '\r' <"$E2E_WORK/reg.out")"
     E2E_SAVED_SETTINGS="$E2E_WORK/saved-settings.reg"
