@@ -1,0 +1,122 @@
+// Drawing on Xlib. The block image is a pixmap drawn once and copied for
+// every block; the group is moved by copying the window's own pixels.
+#include <algorithm>
+
+#include "platform/draw.h"
+#include "platform/x11/saver_display.h"
+#include "platform/x11/scroll_source.h"
+
+SaverDisplay saverDisplay;
+
+namespace {
+
+struct X11Brush {
+    unsigned long pixel;
+    bool allocated;
+};
+
+struct X11BlockImage {
+    Pixmap pixmap;
+};
+
+GC gcOf(DrawContext dc) { return reinterpret_cast<DrawingContext*>(dc)->gc; }
+
+// Fills the part of the rectangle that lies in the window, which keeps
+// the coordinates within the 16 bits of the protocol.
+void fillInWindow(GC gc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    const SaverDisplay& d = saverDisplay;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, d.width);
+    bottom = std::min(bottom, d.height);
+    if (right <= left || bottom <= top) return;
+    XFillRectangle(d.display, d.window, gc, left, top, static_cast<unsigned>(right - left),
+                   static_cast<unsigned>(bottom - top));
+}
+
+}  // namespace
+
+unsigned long pixelOf(uint32_t color, bool& allocated) {
+    const SaverDisplay& d = saverDisplay;
+    XColor c = {};
+    c.red = static_cast<unsigned short>((color & 0xFF) * 257);
+    c.green = static_cast<unsigned short>((color >> 8 & 0xFF) * 257);
+    c.blue = static_cast<unsigned short>((color >> 16 & 0xFF) * 257);
+    c.flags = DoRed | DoGreen | DoBlue;
+    allocated = XAllocColor(d.display, d.colormap, &c) != 0;
+    if (allocated) return c.pixel;
+    const int screen = DefaultScreen(d.display);
+    return (color & 0xFFFFFF) == 0 ? BlackPixel(d.display, screen) : WhitePixel(d.display, screen);
+}
+
+DrawContext getWindowContext(WindowHandle window) {
+    SaverDisplay& d = displayOf(window);
+    return d.drawing.gc != nullptr ? reinterpret_cast<DrawContext>(&d.drawing) : nullptr;
+}
+
+void releaseWindowContext(WindowHandle, DrawContext) {}
+
+Brush makeSolidBrush(uint32_t color) {
+    bool allocated = false;
+    const unsigned long pixel = pixelOf(color, allocated);
+    return reinterpret_cast<Brush>(new X11Brush{pixel, allocated});
+}
+
+void freeBrush(Brush brush) {
+    auto* b = reinterpret_cast<X11Brush*>(brush);
+    if (b->allocated) XFreeColors(saverDisplay.display, saverDisplay.colormap, &b->pixel, 1, 0);
+    delete b;
+}
+
+BlockImage makeBlockImage(DrawContext dc, int32_t width, int32_t height, Brush brush, bool rectangular) {
+    const SaverDisplay& d = saverDisplay;
+    if (dc == nullptr || width <= 0 || height <= 0) return nullptr;
+    const Pixmap pixmap = XCreatePixmap(d.display, d.window, static_cast<unsigned>(width),
+                                        static_cast<unsigned>(height), static_cast<unsigned>(d.depth));
+    const GC gc = gcOf(dc);
+    XFillRectangle(d.display, pixmap, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (brush != nullptr) {
+        XSetForeground(d.display, gc, reinterpret_cast<X11Brush*>(brush)->pixel);
+        if (rectangular || width < 2 || height < 2) {
+            XFillRectangle(d.display, pixmap, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        } else {
+            // The arc's box is measured between pixel centres: this one
+            // touches the image's first and last pixels on both axes.
+            XFillArc(d.display, pixmap, gc, 0, 0, static_cast<unsigned>(width - 1), static_cast<unsigned>(height - 1),
+                     0, 360 * 64);
+        }
+        XSetForeground(d.display, gc, d.black);
+    }
+    return reinterpret_cast<BlockImage>(new X11BlockImage{pixmap});
+}
+
+void freeBlockImage(BlockImage image) {
+    auto* i = reinterpret_cast<X11BlockImage*>(image);
+    XFreePixmap(saverDisplay.display, i->pixmap);
+    delete i;
+}
+
+void copyBlockImage(DrawContext dc, BlockImage image, int32_t x, int32_t y, int32_t width, int32_t height) {
+    const SaverDisplay& d = saverDisplay;
+    if (x >= d.width || y >= d.height || x + width <= 0 || y + height <= 0) return;
+    XCopyArea(d.display, reinterpret_cast<X11BlockImage*>(image)->pixmap, d.window, gcOf(dc), 0, 0,
+              static_cast<unsigned>(width), static_cast<unsigned>(height), x, y);
+}
+
+void blackenRect(DrawContext dc, const Rect& rect) { fillInWindow(gcOf(dc), rect.left, rect.top, rect.right, rect.bottom); }
+
+void blackenClientArea(WindowHandle window, DrawContext dc) {
+    const SaverDisplay& d = displayOf(window);
+    fillInWindow(gcOf(dc), 0, 0, d.width, d.height);
+}
+
+void scrollWindowRect(WindowHandle window, int32_t dx, int32_t dy, const Rect& rect) {
+    SaverDisplay& d = displayOf(window);
+    if (rect.right <= rect.left || rect.bottom <= rect.top || d.drawing.gc == nullptr) return;
+    XCopyArea(d.display, d.window, d.window, d.drawing.gc, rect.left, rect.top,
+              static_cast<unsigned>(rect.right - rect.left), static_cast<unsigned>(rect.bottom - rect.top),
+              rect.left + dx, rect.top + dy);
+    Rect parts[4];
+    const int n = outsideSourceParts(rect, dx, dy, d.width, d.height, parts);
+    for (int i = 0; i < n; ++i) fillInWindow(d.drawing.gc, parts[i].left, parts[i].top, parts[i].right, parts[i].bottom);
+}

@@ -1,0 +1,336 @@
+#include "platform/x11/event_loop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/x11/full_screen.h"
+#include "platform/x11/saver_display.h"
+#include "saver/saver_window.h"
+
+namespace {
+
+constexpr char kWindowTitle[] = "Vexo32 (a riddle)";
+constexpr int kMaxExposed = 32;
+
+int signalPipe[2] = {-1, -1};
+int reportedErrors = 0;
+
+void onSignal(int) {
+    const char byte = 1;
+    const ssize_t ignored = write(signalPipe[1], &byte, 1);
+    (void)ignored;
+}
+
+int onXError(Display* display, XErrorEvent* e) {
+    if (saverDisplay.quietErrors || reportedErrors >= 3) return 0;
+    // The window has gone; its DestroyNotify ends the saver.
+    if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == saverDisplay.window) return 0;
+    ++reportedErrors;
+    char text[128] = "";
+    XGetErrorText(display, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "vexo32: X error: %s (request %d)\n", text, e->request_code);
+    return 0;
+}
+
+int onXConnectionLost(Display*) {
+    std::fprintf(stderr, "vexo32: the connection to the X display is lost\n");
+    std::exit(1);
+}
+
+uint64_t monotonicMilliseconds() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000u + static_cast<uint64_t>(t.tv_nsec) / 1000000u;
+}
+
+bool installSignals() {
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
+    return true;
+}
+
+// The window that xscreensaver's savers take for the root with -root: one
+// marked as a virtual root by a window manager, else the root itself.
+Window virtualRoot(Display* display, Window root) {
+    const Atom vroot = XInternAtom(display, "__SWM_VROOT", False);
+    Window found = 0;
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, children[i], vroot, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                                   &after, &data) == Success &&
+                type == XA_WINDOW && format == 32 && items == 1)
+                found = *reinterpret_cast<Window*>(data);
+            if (data != nullptr) XFree(data);
+        }
+        if (children != nullptr) XFree(children);
+    }
+    return found != 0 ? found : root;
+}
+
+Window makeOwnWindow(Display* display, Atom deleteWindow) {
+    const int screen = DefaultScreen(display);
+    XSetWindowAttributes attributes = {};
+    attributes.background_pixel = BlackPixel(display, screen);
+    attributes.event_mask = ExposureMask | KeyPressMask | StructureNotifyMask | FocusChangeMask;
+    const Window window = XCreateWindow(
+        display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
+        static_cast<unsigned>(DisplayHeight(display, screen)), 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWBackPixel | CWEventMask, &attributes);
+    XStoreName(display, window, kWindowTitle);
+    XClassHint hint = {const_cast<char*>("vexo32"), const_cast<char*>("Vexo32")};
+    XSetClassHint(display, window, &hint);
+    Atom protocols[] = {deleteWindow};
+    XSetWMProtocols(display, window, protocols, 1);
+    return window;
+}
+
+// Collects the rectangles of one exposure (up to the last of its Expose
+// events) and erases them at once.
+struct Exposure {
+    XRectangle rects[kMaxExposed];
+    int count = 0;
+
+    void add(const XExposeEvent& e) {
+        const XRectangle r = {static_cast<short>(e.x), static_cast<short>(e.y), static_cast<unsigned short>(e.width),
+                              static_cast<unsigned short>(e.height)};
+        if (count < kMaxExposed) {
+            rects[count++] = r;
+            return;
+        }
+        // Too many pieces: the last one grows to hold them.
+        XRectangle& last = rects[kMaxExposed - 1];
+        const int left = std::min<int>(last.x, r.x);
+        const int top = std::min<int>(last.y, r.y);
+        const int right = std::max<int>(last.x + last.width, r.x + r.width);
+        const int bottom = std::max<int>(last.y + last.height, r.y + r.height);
+        last = XRectangle{static_cast<short>(left), static_cast<short>(top), static_cast<unsigned short>(right - left),
+                          static_cast<unsigned short>(bottom - top)};
+    }
+
+    void erase() {
+        SaverDisplay& d = saverDisplay;
+        if (count == 0) return;
+        XSetClipRectangles(d.display, d.erasing.gc, 0, 0, rects, count, Unsorted);
+        saverErase(saverWindowHandle(), reinterpret_cast<DrawContext>(&d.erasing));
+        XSetClipMask(d.display, d.erasing.gc, None);
+        count = 0;
+    }
+};
+
+struct Loop {
+    Target target = Target::OwnWindow;
+    Atom deleteWindow = 0;
+    bool watchFocus = false;
+    bool stop = false;
+    Exposure exposure;
+
+    void handle(XEvent& e) {
+        SaverDisplay& d = saverDisplay;
+        switch (e.type) {
+            case Expose:
+                if (e.xexpose.window != d.window) break;
+                exposure.add(e.xexpose);
+                if (e.xexpose.count == 0) exposure.erase();
+                break;
+            case ConfigureNotify:
+                if (e.xconfigure.window != d.window) break;
+                d.width = e.xconfigure.width;
+                d.height = e.xconfigure.height;
+                break;
+            case DestroyNotify:
+                if (e.xdestroywindow.window == d.window) {
+                    d.window = 0;
+                    stop = true;
+                }
+                break;
+            case KeyPress:
+                if (target == Target::OwnWindow) stop = true;
+                break;
+            case ClientMessage:
+                if (target == Target::OwnWindow && e.xclient.format == 32 &&
+                    static_cast<Atom>(e.xclient.data.l[0]) == deleteWindow)
+                    stop = true;
+                break;
+            case FocusOut:
+                if (!watchFocus || e.xfocus.window != d.window) break;
+                if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab) break;
+                if (e.xfocus.detail == NotifyInferior || e.xfocus.detail == NotifyPointer) break;
+                deactivate();
+                break;
+            default:
+                break;
+        }
+    }
+
+    // The saver window lost the focus: the window that has it now is the
+    // one that took the activation.
+    void deactivate() {
+        SaverDisplay& d = saverDisplay;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d.display, &focus, &revert);
+        if (focus == PointerRoot) focus = 0;
+        d.focusTaker = focus;
+        saverActivate(0, static_cast<uintptr_t>(focus));
+    }
+
+    void run() {
+        SaverDisplay& d = saverDisplay;
+        const int xfd = ConnectionNumber(d.display);
+        uint64_t next = monotonicMilliseconds() + d.timerMilliseconds;
+        for (;;) {
+            while (!stop && XPending(d.display) > 0) {
+                XEvent e;
+                XNextEvent(d.display, &e);
+                handle(e);
+            }
+            if (stop) return;
+            const uint64_t now = monotonicMilliseconds();
+            if (d.timerRunning && now >= next) {
+                saverTick(saverWindowHandle());
+                XFlush(d.display);
+                next += d.timerMilliseconds;
+                if (next <= now) next = now + d.timerMilliseconds;
+                continue;
+            }
+            XFlush(d.display);
+            pollfd fds[2] = {{xfd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+            const int timeout = d.timerRunning ? static_cast<int>(next - now) : -1;
+            if (poll(fds, 2, timeout) < 0 && errno != EINTR) return;
+            if (fds[1].revents != 0) {
+                stop = true;
+                return;
+            }
+        }
+    }
+};
+
+bool describeWindow(Display* display, Window window) {
+    SaverDisplay& d = saverDisplay;
+    XWindowAttributes a;
+    d.quietErrors = true;
+    const bool ok = XGetWindowAttributes(display, window, &a) != 0;
+    d.quietErrors = false;
+    if (!ok) return false;
+    d.window = window;
+    d.width = a.width;
+    d.height = a.height;
+    d.depth = a.depth;
+    d.colormap = a.colormap;
+    return true;
+}
+
+}  // namespace
+
+bool displayScreenSize(const std::string& displayName, int& width, int& height) {
+    Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    if (display == nullptr) return false;
+    width = DisplayWidth(display, DefaultScreen(display));
+    height = DisplayHeight(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    return true;
+}
+
+int runSaver(const Invocation& invocation) {
+    XSetErrorHandler(onXError);
+    XSetIOErrorHandler(onXConnectionLost);
+    Display* display = XOpenDisplay(invocation.display.empty() ? nullptr : invocation.display.c_str());
+    if (display == nullptr) {
+        std::fprintf(stderr, "vexo32: cannot open the X display %s\n", XDisplayName(invocation.display.c_str()));
+        return 1;
+    }
+    if (!installSignals()) {
+        std::fprintf(stderr, "vexo32: cannot set up the signals\n");
+        return 1;
+    }
+    SaverDisplay& d = saverDisplay;
+    d.display = display;
+
+    Loop loop;
+    loop.target = invocation.target;
+    loop.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    const int screen = DefaultScreen(display);
+    Window window = 0;
+    long events = ExposureMask | StructureNotifyMask;
+    switch (invocation.target) {
+        case Target::OwnWindow:
+            window = makeOwnWindow(display, loop.deleteWindow);
+            loop.watchFocus = true;
+            break;
+        case Target::Screen:
+            window = invocation.window != 0 ? invocation.window : virtualRoot(display, RootWindow(display, screen));
+            // The daemon's window takes the focus as a full-screen saver's
+            // does, and loses it to the dialogs shown above it.
+            loop.watchFocus = invocation.window != 0;
+            if (loop.watchFocus) events |= FocusChangeMask;
+            break;
+        case Target::Preview:
+            window = invocation.window;
+            break;
+    }
+    if (!describeWindow(display, window)) {
+        std::fprintf(stderr, "vexo32: there is no window 0x%lx\n", window);
+        return 1;
+    }
+    if (invocation.target != Target::OwnWindow) XSelectInput(display, window, events);
+
+    // The full screen: the window that stands for it, or the X screen of
+    // the window.
+    XWindowAttributes a;
+    XGetWindowAttributes(display, window, &a);
+    if (invocation.target == Target::Screen) {
+        setFullScreenSize(a.width, a.height);
+    } else {
+        setFullScreenSize(WidthOfScreen(a.screen), HeightOfScreen(a.screen));
+    }
+
+    bool allocated = false;
+    d.black = pixelOf(0, allocated);
+    XGCValues values = {};
+    values.foreground = d.black;
+    values.graphics_exposures = False;
+    d.drawing.gc = XCreateGC(display, window, GCForeground | GCGraphicsExposures, &values);
+    d.erasing.gc = XCreateGC(display, window, GCForeground | GCGraphicsExposures, &values);
+
+    const WindowHandle handle = saverWindowHandle();
+    saverCreate(handle);
+    if (invocation.target == Target::OwnWindow) {
+        XMapRaised(display, window);
+    } else {
+        // Shown for the first time: the whole window is erased.
+        saverErase(handle, reinterpret_cast<DrawContext>(&d.drawing));
+    }
+    XFlush(display);
+
+    loop.run();
+
+    saverDestroy(handle);
+    XFreeGC(display, d.drawing.gc);
+    XFreeGC(display, d.erasing.gc);
+    d.drawing.gc = d.erasing.gc = nullptr;
+    if (allocated) XFreeColors(display, d.colormap, &d.black, 1, 0);
+    if (invocation.target == Target::OwnWindow && d.window != 0) XDestroyWindow(display, d.window);
+    XCloseDisplay(display);
+    d.display = nullptr;
+    return 0;
+}

@@ -1,0 +1,46 @@
+// vexo32: the block clock as an X11 screen saver, in the conventions of
+// xscreensaver's own savers, and its settings on the command line.
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/x11/clock_right.h"
+#include "platform/x11/event_loop.h"
+#include "platform/x11/full_screen.h"
+#include "platform/x11/invocation.h"
+#include "platform/x11/settings_command.h"
+
+namespace {
+
+// --show and --set normalise against the screen, as the dialog does.
+void fitToScreen(const Invocation& invocation) {
+    int width = 0, height = 0;
+    if (displayScreenSize(invocation.display, width, height)) {
+        setFullScreenSize(width, height);
+    } else {
+        std::fprintf(stderr, "vexo32: no X display: sizes are not fitted to a screen\n");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Invocation invocation = parseInvocation(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
+    if (!invocation.ok) {
+        std::fprintf(stderr, "vexo32: %s\n%s", invocation.error.c_str(), kUsage);
+        return 2;
+    }
+    switch (invocation.action) {
+        case Action::Help:
+            std::fputs(kUsage, stdout);
+            return 0;
+        case Action::Show:
+            fitToScreen(invocation);
+            return showSettings(stdout);
+        case Action::Set:
+            fitToScreen(invocation);
+            return setSettings(invocation.assignments, haveClockRight(), stderr);
+        case Action::Run:
+            break;
+    }
+    return runSaver(invocation);
+}

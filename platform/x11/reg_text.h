@@ -1,0 +1,58 @@
+// The text of a settings file: the Windows registry's export format
+// (REGEDIT4), holding the values of one key, so that a person can read and
+// edit it:
+//
+//   REGEDIT4
+//
+//   [HKEY_CURRENT_USER\Control Panel\Screen Saver.Vexo]
+//   "xSize"=dword:00000019
+//
+// A file is kept as its lines, so that writing a value back keeps every
+// line that is not that value's: comments, other keys, other values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace regtext {
+
+// A value as the registry holds it: its type (kRegDword, kRegSz, ...) and
+// its bytes.
+struct Value {
+    uint32_t type = 0;
+    std::vector<uint8_t> data;
+};
+
+struct Document {
+    std::vector<std::string> lines;  // without their line ends
+    bool crlf = false;               // the file's line ends: CR LF, else LF
+};
+
+Document parseDocument(const std::string& text);
+std::string documentText(const Document& doc);
+
+// A new file: the format's first line and the key's section line.
+Document newDocument(const std::string& keyName);
+
+// One value entry, its continuation lines joined: "name"=dword:..., "name"="text",
+// "name"=hex:.., "name"=hex(N):.., or @=... for the key's default value
+// (name ""). False when the entry does not parse; nothing is then known
+// of it, not even its name.
+bool parseValueEntry(const std::string& entry, std::string& name, Value& value);
+
+// The value of that name (compared without regard to case, as the
+// registry does) in the key's section; where the name occurs more than
+// once, the last entry that parses counts, as in an import. False when
+// there is none that parses.
+bool findValue(const Document& doc, const std::string& keyName, const std::string& name, Value& value);
+
+// Makes the value a REG_DWORD: replaces the key's last entry of that name,
+// or adds a line at the end of the key's section, adding the section at
+// the end of the file where it is missing.
+void setDword(Document& doc, const std::string& keyName, const std::string& name, uint32_t value);
+
+// "name"=dword:0000001a
+std::string dwordLine(const std::string& name, uint32_t value);
+
+}  // namespace regtext

@@ -1,0 +1,46 @@
+// The saver's window on the X display and what drawing into it needs:
+// one record per process, as there is one saver window. The core's
+// WindowHandle points to it, its DrawContext to one of its two contexts.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+struct DrawingContext {
+    GC gc;
+};
+
+struct SaverDisplay {
+    Display* display = nullptr;
+    Window window = 0;
+    int32_t width = 0;  // the window's size, kept up to date
+    int32_t height = 0;
+    int depth = 0;
+    Colormap colormap = 0;
+    unsigned long black = 0;
+    DrawingContext drawing = {nullptr};  // the whole window
+    DrawingContext erasing = {nullptr};  // clipped to the part to be repainted
+
+    // The saver's timer, which the event loop runs.
+    bool timerRunning = false;
+    uint32_t timerId = 0;
+    uint32_t timerMilliseconds = 0;
+
+    // The window that took the focus from the saver window, for
+    // windowExists.
+    Window focusTaker = 0;
+    // While set, X errors are expected and not reported.
+    bool quietErrors = false;
+};
+
+extern SaverDisplay saverDisplay;
+
+inline WindowHandle saverWindowHandle() { return reinterpret_cast<WindowHandle>(&saverDisplay); }
+inline SaverDisplay& displayOf(WindowHandle window) { return *reinterpret_cast<SaverDisplay*>(window); }
+
+// The pixel of a colour 0x00BBGGRR in the window's colormap; allocated
+// tells whether it must be freed.
+unsigned long pixelOf(uint32_t color, bool& allocated);

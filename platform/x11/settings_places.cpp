@@ -1,0 +1,45 @@
+#include "platform/x11/settings_places.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace places {
+
+namespace {
+
+bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (absolute(home)) return home;
+    const passwd* entry = getpwuid(getuid());
+    if (entry != nullptr && absolute(entry->pw_dir)) return entry->pw_dir;
+    return std::string();
+}
+
+}  // namespace
+
+std::string userFolder() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (absolute(config)) return std::string(config) + "/vexo32";
+    const std::string home = homeFolder();
+    if (home.empty()) return std::string();
+    return home + "/.config/vexo32";
+}
+
+std::string machineFolder() {
+    const char* folder = std::getenv(kMachineFolderVariable);
+    if (absolute(folder)) return folder;
+    return kDefaultMachineFolder;
+}
+
+std::string userFile() {
+    const std::string folder = userFolder();
+    return folder.empty() ? std::string() : folder + "/" + kUserFileName;
+}
+
+std::string machineFile() { return machineFolder() + "/" + kMachineFileName; }
+
+}  // namespace places

@@ -1,0 +1,26 @@
+// The saver's timer, run by the event loop, and whether a window exists.
+#include "platform/window.h"
+#include "platform/x11/saver_display.h"
+
+uint32_t startTimer(WindowHandle window, uint32_t id, uint32_t milliseconds) {
+    SaverDisplay& d = displayOf(window);
+    d.timerRunning = true;
+    d.timerId = id;
+    d.timerMilliseconds = milliseconds > 0 ? milliseconds : 1;
+    return id;
+}
+
+void stopTimer(WindowHandle window, uint32_t) { displayOf(window).timerRunning = false; }
+
+// The saver knows a window by the low 16 bits of its handle, as it did on
+// Windows: here that is the window that last took the focus from the
+// saver window, for as long as it exists.
+bool windowExists(uint32_t handleValue) {
+    SaverDisplay& d = saverDisplay;
+    if (d.display == nullptr || d.focusTaker == 0 || (d.focusTaker & 0xFFFFu) != handleValue) return false;
+    XWindowAttributes attributes;
+    d.quietErrors = true;
+    const bool exists = XGetWindowAttributes(d.display, d.focusTaker, &attributes) != 0;
+    d.quietErrors = false;
+    return exists;
+}
