@@ -1,0 +1,37 @@
+# Long runs on the fakes, part of the test command in every build: natively
+# (plain and under AddressSanitizer and UndefinedBehaviorSanitizer) and, in
+# the Windows builds, cross-built and run under Wine. Plus, in the Windows
+# builds, the real saver started and ended many times under Wine.
+
+set(VEXO_LONG_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/long_run_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/fake/fake_platform.cpp
+    ${PROJECT_SOURCE_DIR}/tests/fake/fake_registry.cpp
+    ${PROJECT_SOURCE_DIR}/tests/fake/fake_dialog.cpp
+)
+
+if(WIN32)
+  add_executable(long_run ${VEXO_LONG_SOURCES})
+  target_link_libraries(long_run PRIVATE vexo_core GTest::gtest_main)
+  target_link_options(long_run PRIVATE -static -static-libgcc -static-libstdc++)
+  set(VEXO_LONG_TARGETS long_run)
+else()
+  find_package(GTest REQUIRED)
+  add_executable(long_run ${VEXO_LONG_SOURCES})
+  target_link_libraries(long_run PRIVATE vexo_core GTest::gtest_main)
+  add_executable(long_run_sanitized ${VEXO_LONG_SOURCES})
+  target_link_libraries(long_run_sanitized PRIVATE vexo_core_sanitized GTest::gtest_main)
+  set(VEXO_LONG_TARGETS long_run long_run_sanitized)
+endif()
+
+foreach(target ${VEXO_LONG_TARGETS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  # The test's own loops (a fresh render and a comparison every simulated
+  # second) are worth optimising also in the size-first Windows builds.
+  target_compile_options(${target} PRIVATE -O2)
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES LABELS long TIMEOUT 600)
+endforeach()
+if(NOT WIN32)
+  set_tests_properties(long_run_sanitized PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
