@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# With the real daemon: xscreensaver on Xvfb, with a settings file that
+# lists only this saver, runs it on -activate; the screen then shows the
+# local time; on -deactivate the saver process ends.
+#
+# The daemon launches no saver as root, so Xvfb, the daemon and
+# xscreensaver-command run as an unprivileged user (65534), with a home
+# folder of their own; the saver is copied where that user may run it.
+#
+#   daemon_test.sh VEXO32 CLOCKSHOT X11HOST
+source "$(dirname "$0")/e2e_lib.sh"
+
+command -v xscreensaver >/dev/null || fail "xscreensaver is not installed (scripts/deps.sh installs it)"
+user=65534
+run_as=(setpriv --reuid="$user" --regid="$user" --clear-groups)
+if [ "$(id -u)" -ne 0 ]; then
+  # Not root: the daemon runs as this user.
+  run_as=()
+fi
+
+mkdir -p "$work/bin" "$work/home"
+cp "$vexo32" "$work/bin/vexo32"
+chmod 755 "$work/bin" "$work/bin/vexo32"
+export HOME="$work/home"
+cat >"$HOME/.xscreensaver" <<XS
+timeout:	1:00:00
+cycle:		0:00:00
+lock:		False
+splash:		False
+fade:		False
+unfade:		False
+dpmsEnabled:	False
+grabDesktopImages:	False
+mode:		one
+selected:	0
+programs:	$work/bin/vexo32 --root \n
+XS
+[ "$(id -u)" -ne 0 ] || chown -R "$user:$user" "$work/home" "$work/bin"
+mkdir -p "$XDG_CONFIG_HOME" "$VEXO32_MACHINE_DIR"
+[ "$(id -u)" -ne 0 ] || chown "$user:$user" "$XDG_CONFIG_HOME" "$VEXO32_MACHINE_DIR"
+vexo32="$work/bin/vexo32"
+"${run_as[@]}" "$vexo32" --set Speed=14 2>"$work/set.err" || fail "--set failed"
+fine_tuning_off
+
+start_xvfb
+"${run_as[@]}" xscreensaver -no-splash -verbose >"$work/daemon.log" 2>&1 &
+daemon_pid=$!
+pids+=("$daemon_pid")
+
+xs_command() {
+  "${run_as[@]}" xscreensaver-command "$@" >>"$work/command.log" 2>&1
+}
+
+# The daemon answers once it is up.
+deadline=$((SECONDS + 30))
+until xs_command -time; do
+  kill -0 "$daemon_pid" 2>/dev/null || { cat "$work/daemon.log" >&2; fail "the daemon ended"; }
+  [ "$SECONDS" -lt "$deadline" ] || { cat "$work/daemon.log" >&2; fail "the daemon did not answer"; }
+  sleep 0.2
+done
+pass "the daemon runs"
+
+xs_command -activate || fail "-activate was refused"
+shot="$(decode_clock 30 --settings=default)" || { cat "$work/daemon.log" >&2; fail "no clock on the screen"; }
+pass "the daemon runs the saver, which shows the local time: $shot"
+
+running="$(pgrep -f "^$work/bin/vexo32 --root" || true)"
+[ -n "$running" ] || fail "no saver process"
+
+xs_command -deactivate || fail "-deactivate was refused"
+# Looked for again and again: it has ended once two looks in a row find it gone.
+deadline=$((SECONDS + 15))
+gone=0
+while [ "$gone" -lt 2 ]; do
+  if [ -z "$(pgrep -f "^$work/bin/vexo32 --root" || true)" ]; then gone=$((gone + 1)); else gone=0; fi
+  [ "$SECONDS" -lt "$deadline" ] || { cat "$work/daemon.log" >&2; fail "the saver still runs after -deactivate"; }
+  sleep 0.2
+done
+pass "on -deactivate the saver has ended"

@@ -1,0 +1,186 @@
+# Shared steps of the X11 saver's end-to-end tests, sourced by each of them:
+#
+#   source e2e_lib.sh VEXO32 CLOCKSHOT X11HOST
+#
+# Every test gets a private Xvfb, private settings folders (so that no test
+# touches ~/.config/vexo32 or /var/lib/vexo32) and a local time of day of
+# its choosing through TZ, so that the hours read 19 and the clock can be
+# decoded (the decoder finds the group's left edge from the hours tens
+# column). No test sets a clock: before a saver starts, the settings must
+# have fine tuning off.
+set -euo pipefail
+
+vexo32="$(readlink -f "$1")"
+clockshot="$(readlink -f "$2")"
+x11host="$(readlink -f "$3")"
+convert=/usr/bin/convert
+compare=/usr/bin/compare
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/vexo32-e2e.XXXXXX")"
+chmod 755 "$work"
+pids=()      # processes started here, ended by their id at the end
+xvfb_pid=""
+
+cleanup() {
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+export XDG_CONFIG_HOME="$work/config"
+export VEXO32_MACHINE_DIR="$work/machine"
+export LC_ALL=C
+unset XSCREENSAVER_WINDOW
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$work"/*.err; do
+    [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
+  done
+  exit 1
+}
+
+# local_tz: a POSIX TZ whose local time is now 19:10 and some seconds, so
+# that the hours tens digit is not 0 and the hour does not change during
+# the test.
+local_tz() {
+  local now utc_sod target offset
+  now="$(date -u +%H:%M:%S)"
+  IFS=: read -r h m s <<<"$now"
+  utc_sod=$((10#$h * 3600 + 10#$m * 60 + 10#$s))
+  target=$((19 * 3600 + 10 * 60 + 10#$s))
+  offset=$(((utc_sod - target + 86400) % 86400))
+  printf 'VXO+%d:%02d' $((offset / 3600)) $((offset % 3600 / 60))
+}
+export TZ="$(local_tz)"
+
+# start_xvfb [XVFB-OPTIONS...]: a 1024 x 768 display of its own, found
+# with -displayfd; sets DISPLAY.
+start_xvfb() {
+  "${run_as[@]}" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local i
+  for i in $(seq 100); do
+    grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+run_as=()
+
+# fine_tuning_off: the settings that a saver started now loads must have
+# fine tuning off; nothing else starts a saver.
+fine_tuning_off() {
+  local shown
+  shown="$("${run_as[@]}" "$vexo32" --show 2>/dev/null)"
+  grep -qx 'Fine=0' <<<"$shown" || fail "the settings have fine tuning on; no saver is started"
+}
+
+# start_saver NAME ARGS...: the saver, its standard error in NAME.err;
+# sets saver_pid.
+start_saver() {
+  local name="$1"
+  shift
+  fine_tuning_off
+  "$vexo32" "$@" 2>"$work/$name.err" &
+  saver_pid=$!
+  pids+=("$saver_pid")
+}
+
+# screenshot FILE: the whole screen as a binary PPM.
+screenshot() {
+  xwd -root -silent | "$convert" xwd:- -depth 8 "$1"
+}
+
+seconds_of_day() {
+  local h m s
+  IFS=: read -r h m s <<<"$1"
+  echo $((10#$h * 3600 + 10#$m * 60 + 10#$s))
+}
+
+# decode_clock SECONDS CLOCKSHOT-OPTIONS...: takes screenshots until one
+# decodes to a clean clock that shows the local time (the second in which
+# the shot was taken, or the one before it, which the saver may still be
+# showing for a few milliseconds); prints "HH:MM:SS LEFT,BOTTOM". A shot
+# can fall between a scroll and the blackening of its strip, so failures
+# are tried again until SECONDS have passed.
+decode_clock() {
+  local limit="$1" deadline out before after shown span
+  shift
+  deadline=$((SECONDS + limit))
+  while :; do
+    before="$(date +%H:%M:%S)"
+    screenshot "$work/shot.ppm"
+    after="$(date +%H:%M:%S)"
+    if out="$("$clockshot" "$@" "$work/shot.ppm" 2>"$work/clockshot.log")"; then
+      shown=$(( ($(seconds_of_day "${out%% *}") - $(seconds_of_day "$before") + 86400) % 86400 ))
+      span=$(( ($(seconds_of_day "$after") - $(seconds_of_day "$before") + 86400) % 86400 ))
+      if [ "$shown" -le "$span" ] || [ "$shown" -eq 86399 ]; then
+        echo "$out"
+        return 0
+      fi
+      echo "shows ${out%% *}, the time was $before ... $after" >"$work/clockshot.log"
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      cp "$work/shot.ppm" "${TMPDIR:-/tmp}/vexo32-e2e-last-shot.ppm" 2>/dev/null || true
+      echo "decode_clock: $(cat "$work/clockshot.log")" >&2
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+
+# wait_for_exit PID SECONDS: waits for a child of this shell to end and
+# sets exit_status; fails when it still runs after SECONDS.
+wait_for_exit() {
+  local pid="$1" limit="$2" deadline
+  deadline=$((SECONDS + limit))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+  exit_status=0
+  wait "$pid" || exit_status=$?
+}
+
+# wait_for_window NAME SECONDS: the id of a window of that name, once shown.
+wait_for_window() {
+  local name="$1" limit="$2" deadline id
+  deadline=$((SECONDS + limit))
+  while :; do
+    id="$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n1)" || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# host_window X Y W H RRGGBB: a window of the test host; sets host_pid and
+# host_id.
+host_window() {
+  "$x11host" window "$@" >"$work/host.out" 2>"$work/host.err" &
+  host_pid=$!
+  pids+=("$host_pid")
+  local i
+  for i in $(seq 100); do
+    grep -q '^0x' "$work/host.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  host_id="$(head -n1 "$work/host.out")"
+  [ -n "$host_id" ] || fail "the host window did not appear"
+}
+
+pass() {
+  echo "ok    $*"
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# vexo32 alone opens a window of its own, shows the clock in it, and ends
+# on a key press or on its close button.
+#
+#   own_window_test.sh VEXO32 CLOCKSHOT X11HOST
+source "$(dirname "$0")/e2e_lib.sh"
+
+start_xvfb
+
+start_saver own
+id="$(wait_for_window '^Vexo32 \(a riddle\)$' 10)" || fail "no window named 'Vexo32 (a riddle)'"
+shot="$(decode_clock 10 --settings=default)" || fail "no clock in its window"
+pass "its own window shows the clock: $shot"
+xdotool mousemove --window "$id" 20 20 key space
+wait_for_exit "$saver_pid" 10 || fail "a key press did not end it"
+[ "$exit_status" -eq 0 ] || fail "it ended with status $exit_status on a key press"
+pass "a key press ends it"
+
+start_saver own2
+id="$(wait_for_window '^Vexo32 \(a riddle\)$' 10)" || fail "no window the second time"
+"$x11host" close "$id" || fail "cannot ask the window to close"
+wait_for_exit "$saver_pid" 10 || fail "the close button did not end it"
+[ "$exit_status" -eq 0 ] || fail "it ended with status $exit_status on the close button"
+pass "its close button ends it"
