@@ -74,7 +74,9 @@ fail() {
 # is_running PID: the process exists and has not ended (a zombie has).
 is_running() {
   local state
-  state="$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" || return 1
+  # The state follows the command name, which is in parentheses and may
+  # hold spaces.
+  state="$(sed -E 's/^.*\) ([A-Za-z]).*$/\1/' "/proc/$1/stat" 2>/dev/null)" || return 1
   [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
 }
 
