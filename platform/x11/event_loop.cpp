@@ -24,6 +24,7 @@ constexpr int kMaxExposed = 32;
 
 int signalPipe[2] = {-1, -1};
 int reportedErrors = 0;
+bool windowGone = false;
 
 void onSignal(int) {
     const char byte = 1;
@@ -32,9 +33,12 @@ void onSignal(int) {
 }
 
 int onXError(Display* display, XErrorEvent* e) {
+    // The window has gone: the saver ends, as on its DestroyNotify.
+    if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == saverDisplay.window) {
+        windowGone = true;
+        return 0;
+    }
     if (saverDisplay.quietErrors || reportedErrors >= 3) return 0;
-    // The window has gone; its DestroyNotify ends the saver.
-    if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == saverDisplay.window) return 0;
     ++reportedErrors;
     char text[128] = "";
     XGetErrorText(display, e->error_code, text, sizeof text);
@@ -204,7 +208,7 @@ struct Loop {
                 XNextEvent(d.display, &e);
                 handle(e);
             }
-            if (stop) return;
+            if (stop || windowGone) return;
             const uint64_t now = monotonicMilliseconds();
             if (d.timerRunning && now >= next) {
                 saverTick(saverWindowHandle());
@@ -225,7 +229,10 @@ struct Loop {
     }
 };
 
-bool describeWindow(Display* display, Window window) {
+// Takes the window's size, depth and colormap, and sets the size of the
+// full screen: the window's own where it stands for the screen, else that
+// of its X screen.
+bool describeWindow(Display* display, Window window, bool standsForScreen) {
     SaverDisplay& d = saverDisplay;
     XWindowAttributes a;
     d.quietErrors = true;
@@ -237,6 +244,11 @@ bool describeWindow(Display* display, Window window) {
     d.height = a.height;
     d.depth = a.depth;
     d.colormap = a.colormap;
+    if (standsForScreen) {
+        setFullScreenSize(a.width, a.height);
+    } else {
+        setFullScreenSize(WidthOfScreen(a.screen), HeightOfScreen(a.screen));
+    }
     return true;
 }
 
@@ -256,7 +268,8 @@ int runSaver(const Invocation& invocation) {
     XSetIOErrorHandler(onXConnectionLost);
     Display* display = XOpenDisplay(invocation.display.empty() ? nullptr : invocation.display.c_str());
     if (display == nullptr) {
-        std::fprintf(stderr, "vexo32: cannot open the X display %s\n", XDisplayName(invocation.display.c_str()));
+        const char* name = XDisplayName(invocation.display.c_str());
+        std::fprintf(stderr, "vexo32: cannot open the X display %s\n", *name != '\0' ? name : "(DISPLAY is not set)");
         return 1;
     }
     if (!installSignals()) {
@@ -288,21 +301,11 @@ int runSaver(const Invocation& invocation) {
             window = invocation.window;
             break;
     }
-    if (!describeWindow(display, window)) {
+    if (!describeWindow(display, window, invocation.target == Target::Screen)) {
         std::fprintf(stderr, "vexo32: there is no window 0x%lx\n", window);
         return 1;
     }
     if (invocation.target != Target::OwnWindow) XSelectInput(display, window, events);
-
-    // The full screen: the window that stands for it, or the X screen of
-    // the window.
-    XWindowAttributes a;
-    XGetWindowAttributes(display, window, &a);
-    if (invocation.target == Target::Screen) {
-        setFullScreenSize(a.width, a.height);
-    } else {
-        setFullScreenSize(WidthOfScreen(a.screen), HeightOfScreen(a.screen));
-    }
 
     bool allocated = false;
     d.black = pixelOf(0, allocated);

@@ -49,6 +49,7 @@ set(VEXO_X11_UNIT_TEST_SOURCES
     ${VEXO_X11_TESTS}/settings_command_test.cpp
     ${VEXO_X11_TESTS}/clock_fields_test.cpp
     ${VEXO_X11_TESTS}/scroll_source_test.cpp
+    ${VEXO_X11_TESTS}/message_line_test.cpp
     ${VEXO_X11_TESTS}/temp_folder.cpp
 )
 add_executable(x11_unit_tests ${VEXO_X11_UNIT_TEST_SOURCES} ${VEXO_X11_PORTABLE_SOURCES})
