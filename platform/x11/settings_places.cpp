@@ -30,7 +30,10 @@ std::string userFolder() {
 }
 
 std::string machineFolder() {
-    const char* folder = std::getenv(kMachineFolderVariable);
+    // Not taken from the environment of a process that runs with more
+    // rights than its user (a file capability to set the clock, say):
+    // that user could otherwise pick the drift it corrects.
+    const char* folder = secure_getenv(kMachineFolderVariable);
     if (absolute(folder)) return folder;
     return kDefaultMachineFolder;
 }

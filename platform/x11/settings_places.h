@@ -3,7 +3,8 @@
 //   per user       $XDG_CONFIG_HOME/vexo32/user.reg, with ~/.config where
 //                  XDG_CONFIG_HOME is unset, empty or not an absolute path
 //   machine-wide   /var/lib/vexo32/machine.reg, or the folder that
-//                  VEXO32_MACHINE_DIR names
+//                  VEXO32_MACHINE_DIR names (an absolute path; not for a
+//                  process that runs with more rights than its user)
 #pragma once
 
 #include <string>
