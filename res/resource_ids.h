@@ -13,6 +13,8 @@
 #define IDI_DAY_NIGHT 111    /* sun and moon */
 #define IDI_EMPTY 114        /* all transparent */
 #define IDC_CRAYON 117       /* the crayon cursor over the sample blocks */
+#define IDC_CRAYON_IMAGE_COLOUR 1 /* its two images (RT_CURSOR): 16 colours */
+#define IDC_CRAYON_IMAGE_MONO 2   /* and monochrome */
 #define IDS_SAVER_NAME 1     /* the name the system lists the saver under */
 #define IDS_APP_NAME 100
 #define IDS_INI_FILE 1001

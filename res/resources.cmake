@@ -1,0 +1,79 @@
+# Resources of Vexo32.scr (included by cmake/windows.cmake).
+#
+# The icons and the cursor are made from their XPM pictures in res/pictures
+# by icon_compiler, a program of ours that runs on the build machine: the
+# Windows builds are cross builds, so res/tools is built as an external
+# project with the machine's own compiler. The resource script finds what it
+# makes in ${PROJECT_BINARY_DIR}/res.
+#
+# Tests (all named res_*):
+#   res_icon_compiler   the icon compiler's own tests, natively
+
+include(ExternalProject)
+
+find_program(VEXO_HOST_CXX NAMES c++ g++ clang++ REQUIRED
+             DOC "The build machine's own C++ compiler, for the programs of the resource build")
+
+set(VEXO_RES_TOOLS_DIR ${PROJECT_BINARY_DIR}/res-tools)
+set(VEXO_ICON_COMPILER ${VEXO_RES_TOOLS_DIR}/icon_compiler)
+ExternalProject_Add(vexo_res_tools
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}/res/tools
+  BINARY_DIR ${VEXO_RES_TOOLS_DIR}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${VEXO_HOST_CXX}
+  BUILD_ALWAYS ON  # its own build knows what is up to date
+  INSTALL_COMMAND ""
+  BUILD_BYPRODUCTS ${VEXO_ICON_COMPILER}
+                   ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests)
+
+set(VEXO_RES_OUT ${PROJECT_BINARY_DIR}/res)
+set(VEXO_PICTURES ${PROJECT_SOURCE_DIR}/res/pictures)
+file(MAKE_DIRECTORY ${VEXO_RES_OUT})
+set(VEXO_PICTURE_OUTPUTS)
+
+# Icons: one image each, 16 colours.
+foreach(icon ellipses rectangles speed spring day_night empty)
+  add_custom_command(OUTPUT ${VEXO_RES_OUT}/${icon}.ico
+    COMMAND ${VEXO_ICON_COMPILER} icon ${VEXO_RES_OUT}/${icon}.ico 4 ${VEXO_PICTURES}/${icon}.xpm
+    DEPENDS vexo_res_tools ${VEXO_ICON_COMPILER} ${VEXO_PICTURES}/${icon}.xpm
+    COMMENT "Icon ${icon}.ico"
+    VERBATIM)
+  list(APPEND VEXO_PICTURE_OUTPUTS ${VEXO_RES_OUT}/${icon}.ico)
+endforeach()
+
+# The crayon cursor: its images and their group directory as raw resource
+# data, named by the ids of res/resource_ids.h; and crayon.cur, the same
+# cursor as a file, for looking at it.
+file(STRINGS ${PROJECT_SOURCE_DIR}/res/resource_ids.h VEXO_CRAYON_IMAGE_ID
+     REGEX "^#define IDC_CRAYON_IMAGE_COLOUR [0-9]+")
+string(REGEX REPLACE "^#define IDC_CRAYON_IMAGE_COLOUR ([0-9]+).*" "\\1" VEXO_CRAYON_IMAGE_ID "${VEXO_CRAYON_IMAGE_ID}")
+set(crayon_outputs ${VEXO_RES_OUT}/crayon.cursorgroup ${VEXO_RES_OUT}/crayon-colour.cursor
+                   ${VEXO_RES_OUT}/crayon-mono.cursor)
+add_custom_command(OUTPUT ${crayon_outputs} ${VEXO_RES_OUT}/crayon.cur
+  COMMAND ${VEXO_ICON_COMPILER} cursor-resources ${VEXO_RES_OUT}/crayon.cursorgroup ${VEXO_CRAYON_IMAGE_ID}
+          ${VEXO_RES_OUT}/crayon-colour.cursor 4 ${VEXO_PICTURES}/crayon.xpm
+          ${VEXO_RES_OUT}/crayon-mono.cursor 1 ${VEXO_PICTURES}/crayon_mono.xpm
+  COMMAND ${VEXO_ICON_COMPILER} cursor ${VEXO_RES_OUT}/crayon.cur
+          4 ${VEXO_PICTURES}/crayon.xpm 1 ${VEXO_PICTURES}/crayon_mono.xpm
+  DEPENDS vexo_res_tools ${VEXO_ICON_COMPILER} ${VEXO_PICTURES}/crayon.xpm ${VEXO_PICTURES}/crayon_mono.xpm
+          ${PROJECT_SOURCE_DIR}/res/resource_ids.h
+  COMMENT "Cursor crayon"
+  VERBATIM)
+list(APPEND VEXO_PICTURE_OUTPUTS ${crayon_outputs})
+
+add_custom_target(vexo_pictures DEPENDS ${VEXO_PICTURE_OUTPUTS} ${VEXO_RES_OUT}/crayon.cur)
+add_dependencies(Vexo32 vexo_pictures)
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/res/vexo32.rc APPEND PROPERTY OBJECT_DEPENDS ${VEXO_PICTURE_OUTPUTS})
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/res/vexo32.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${VEXO_RES_OUT})
+
+# The module description: kept although nothing refers to it.
+target_sources(Vexo32 PRIVATE ${PROJECT_SOURCE_DIR}/res/module_description.cpp)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(VEXO_SYMBOL_PREFIX "_")  # 32-bit Windows decorates C names with an underscore
+else()
+  set(VEXO_SYMBOL_PREFIX "")
+endif()
+target_link_options(Vexo32 PRIVATE -Wl,--require-defined=${VEXO_SYMBOL_PREFIX}kModuleDescription)
+
+# --- tests --------------------------------------------------------------------
+
+add_test(NAME res_icon_compiler COMMAND ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests ${VEXO_ICON_COMPILER})
