@@ -8,6 +8,8 @@
 #
 # Tests (all named res_*):
 #   res_icon_compiler   the icon compiler's own tests, natively
+#   res_scr_resources   the resources and the module description in the
+#                       built Vexo32.scr, read from the file, natively
 
 include(ExternalProject)
 
@@ -23,7 +25,8 @@ ExternalProject_Add(vexo_res_tools
   BUILD_ALWAYS ON  # its own build knows what is up to date
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${VEXO_ICON_COMPILER}
-                   ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests)
+                   ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests
+                   ${VEXO_RES_TOOLS_DIR}/scr_resources_test)
 
 set(VEXO_RES_OUT ${PROJECT_BINARY_DIR}/res)
 set(VEXO_PICTURES ${PROJECT_SOURCE_DIR}/res/pictures)
@@ -77,3 +80,4 @@ target_link_options(Vexo32 PRIVATE -Wl,--require-defined=${VEXO_SYMBOL_PREFIX}kM
 # --- tests --------------------------------------------------------------------
 
 add_test(NAME res_icon_compiler COMMAND ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests ${VEXO_ICON_COMPILER})
+add_test(NAME res_scr_resources COMMAND ${VEXO_RES_TOOLS_DIR}/scr_resources_test $<TARGET_FILE:Vexo32>)
