@@ -10,6 +10,9 @@
 #   res_icon_compiler   the icon compiler's own tests, natively
 #   res_scr_resources   the resources and the module description in the
 #                       built Vexo32.scr, read from the file, natively
+#   res_dialog          dialog 2003 as Windows builds it, under Wine on the
+#                       X display; it leaves a screenshot in
+#                       ${PROJECT_BINARY_DIR}/dialog-2003.png
 
 include(ExternalProject)
 
@@ -81,3 +84,16 @@ target_link_options(Vexo32 PRIVATE -Wl,--require-defined=${VEXO_SYMBOL_PREFIX}kM
 
 add_test(NAME res_icon_compiler COMMAND ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests ${VEXO_ICON_COMPILER})
 add_test(NAME res_scr_resources COMMAND ${VEXO_RES_TOOLS_DIR}/scr_resources_test $<TARGET_FILE:Vexo32>)
+
+# Shows dialog 2003 of a given module with a plain dialog procedure.
+add_executable(showdialog tests/res/showdialog.cpp tests/res/dialog_template.cpp)
+target_include_directories(showdialog PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(showdialog PRIVATE user32 gdi32)
+target_link_options(showdialog PRIVATE -static -static-libgcc -static-libstdc++)
+
+# It takes the display and the keyboard focus, which the other tests on
+# the display must not share.
+add_test(NAME res_dialog
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/res/dialog_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+                 $<TARGET_FILE:showdialog> $<TARGET_FILE:Vexo32> ${PROJECT_BINARY_DIR}/dialog-2003.png)
+set_tests_properties(res_dialog PROPERTIES RUN_SERIAL TRUE TIMEOUT 180)
