@@ -41,6 +41,9 @@ e2e_init() {
     if [ -z "${!need}" ]; then echo "$E2E_NAME: missing option for $need" >&2; exit 2; fi
   done
   if [ ! -f "$E2E_SCR" ]; then echo "$E2E_NAME: no saver at $E2E_SCR" >&2; exit 2; fi
+  # Absolute paths: the Windows programs run in the work directory.
+  E2E_WINE="$(realpath -m "$E2E_WINE")" E2E_SCR="$(realpath -m "$E2E_SCR")"
+  E2E_CLOCKSHOT="$(realpath -m "$E2E_CLOCKSHOT")" E2E_PREVIEWHOST="$(realpath -m "$E2E_PREVIEWHOST")"
   if [ -z "${DISPLAY:-}" ]; then
     echo "$E2E_NAME: DISPLAY is not set; run the tests under scripts/with-display.sh" >&2
     exit 2
@@ -54,7 +57,9 @@ e2e_init() {
   export VEXO_E2E_TOKEN="$E2E_TOKEN"
   SAVER_PID=""
   trap e2e_cleanup EXIT
+  trap 'exit 129' HUP
   trap 'exit 130' INT
+  trap 'exit 141' PIPE
   trap 'exit 143' TERM
 
   read -r SCREEN_W SCREEN_H < <(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
