@@ -43,25 +43,45 @@ vexo32="$work/bin/vexo32"
 fine_tuning_off
 
 start_xvfb
-"${run_as[@]}" xscreensaver -no-splash -verbose >"$work/daemon.log" 2>&1 &
-daemon_pid=$!
-pids+=("$daemon_pid")
 
 xs_command() {
   "${run_as[@]}" xscreensaver-command "$@" >>"$work/command.log" 2>&1
 }
 
-# The daemon answers once it is up.
-deadline=$((SECONDS + 30))
-until xs_command -time; do
-  kill -0 "$daemon_pid" 2>/dev/null || { cat "$work/daemon.log" >&2; fail "the daemon ended"; }
-  [ "$SECONDS" -lt "$deadline" ] || { cat "$work/daemon.log" >&2; fail "the daemon did not answer"; }
-  sleep 0.2
-done
-pass "the daemon runs"
+# start_daemon: the daemon, up once it answers. Now and then xscreensaver
+# ends during its start, before it has done anything (status 1, nothing
+# said, before it looks at the input devices); it is started again then,
+# up to three times.
+start_daemon() {
+  local attempt deadline status
+  for attempt in 1 2 3; do
+    "${run_as[@]}" xscreensaver -no-splash -verbose >"$work/daemon.log" 2>&1 &
+    daemon_pid=$!
+    deadline=$((SECONDS + 30))
+    until xs_command -time; do
+      if ! running "$daemon_pid"; then
+        status=0
+        wait "$daemon_pid" || status=$?
+        echo "the daemon ended during its start with status $status (attempt $attempt):" >>"$work/restarts.log"
+        tail -n 3 "$work/daemon.log" >>"$work/restarts.log"
+        continue 2
+      fi
+      [ "$SECONDS" -lt "$deadline" ] || fail "the daemon did not answer"
+      sleep 0.2
+    done
+    return 0
+  done
+  fail "the daemon ended during its start three times"
+}
+start_daemon
+if [ -s "$work/restarts.log" ]; then
+  pass "the daemon runs, after a start again: $(head -n1 "$work/restarts.log")"
+else
+  pass "the daemon runs"
+fi
 
 xs_command -activate || fail "-activate was refused"
-shot="$(decode_clock 30 --settings=default)" || { cat "$work/daemon.log" >&2; fail "no clock on the screen"; }
+shot="$(decode_clock 30 --settings=default)" || fail "no clock on the screen"
 pass "the daemon runs the saver, which shows the local time: $shot"
 
 running="$(pgrep -f "^$work/bin/vexo32 --root" || true)"
@@ -73,7 +93,7 @@ deadline=$((SECONDS + 15))
 gone=0
 while [ "$gone" -lt 2 ]; do
   if [ -z "$(pgrep -f "^$work/bin/vexo32 --root" || true)" ]; then gone=$((gone + 1)); else gone=0; fi
-  [ "$SECONDS" -lt "$deadline" ] || { cat "$work/daemon.log" >&2; fail "the saver still runs after -deactivate"; }
+  [ "$SECONDS" -lt "$deadline" ] || fail "the saver still runs after -deactivate"
   sleep 0.2
 done
 pass "on -deactivate the saver has ended"

@@ -18,14 +18,25 @@ compare=/usr/bin/compare
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/vexo32-e2e.XXXXXX")"
 chmod 755 "$work"
-pids=()      # processes started here, ended by their id at the end
 xvfb_pid=""
 
+# Whether a process started here in the background still runs. Asked of
+# the shell's own table of jobs, never of the process id alone, which the
+# system hands out again once the process has ended.
+running() {
+  jobs -rp | grep -qx "$1"
+}
+
+# Ends every process started here that still runs, the display last.
 cleanup() {
   local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  if [ -n "$xvfb_pid" ]; then
+  for p in $(jobs -rp); do
+    [ "$p" = "$xvfb_pid" ] || kill "$p" 2>/dev/null || true
+  done
+  for p in $(jobs -rp); do
+    [ "$p" = "$xvfb_pid" ] || wait "$p" 2>/dev/null || true
+  done
+  if [ -n "$xvfb_pid" ] && running "$xvfb_pid"; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
@@ -41,9 +52,13 @@ export LC_ALL=C
 unset XSCREENSAVER_WINDOW
 
 fail() {
+  local f
   echo "FAIL: $*" >&2
-  for f in "$work"/*.err; do
-    [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
+  for f in "$work"/*.err "$work"/*.log; do
+    if [ -s "$f" ]; then
+      echo "--- ${f##*/}" >&2
+      tail -n 40 "$f" >&2
+    fi
   done
   exit 1
 }
@@ -71,7 +86,7 @@ start_xvfb() {
   local i
   for i in $(seq 100); do
     grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
+    running "$xvfb_pid" || break
     sleep 0.1
   done
   grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
@@ -95,7 +110,6 @@ start_saver() {
   fine_tuning_off
   "$vexo32" "$@" 2>"$work/$name.err" &
   saver_pid=$!
-  pids+=("$saver_pid")
 }
 
 # screenshot FILE: the whole screen as a binary PPM.
@@ -146,7 +160,7 @@ decode_clock() {
 wait_for_exit() {
   local pid="$1" limit="$2" deadline
   deadline=$((SECONDS + limit))
-  while kill -0 "$pid" 2>/dev/null; do
+  while running "$pid"; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
@@ -171,7 +185,6 @@ wait_for_window() {
 host_window() {
   "$x11host" window "$@" >"$work/host.out" 2>"$work/host.err" &
   host_pid=$!
-  pids+=("$host_pid")
   local i
   for i in $(seq 100); do
     grep -q '^0x' "$work/host.out" 2>/dev/null && break
