@@ -42,6 +42,12 @@ vexo32="$work/bin/vexo32"
 "${run_as[@]}" "$vexo32" --set Speed=14 2>"$work/set.err" || fail "--set failed"
 fine_tuning_off
 
+# The folder of the displays' sockets, as the root-run servers make it,
+# where this is the first server since the machine started.
+if [ "$(id -u)" -eq 0 ] && [ ! -d /tmp/.X11-unix ]; then
+  mkdir -p /tmp/.X11-unix
+  chmod 1777 /tmp/.X11-unix
+fi
 start_xvfb
 
 xs_command() {
