@@ -13,22 +13,9 @@
 #include <cstring>
 #include <string>
 
+#include "tests/win32/find_window.h"
+
 namespace {
-
-struct Search {
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK findTopLevel(HWND window, LPARAM data) {
-    Search* search = reinterpret_cast<Search*>(data);
-    char text[256];
-    if (!IsWindowVisible(window)) return TRUE;
-    if (GetWindowTextA(window, text, sizeof text) == 0) return TRUE;
-    if (std::strcmp(text, search->caption) != 0) return TRUE;
-    search->found = window;
-    return FALSE;
-}
 
 BOOL CALLBACK collectText(HWND child, LPARAM data) {
     std::string* out = reinterpret_cast<std::string*>(data);
@@ -47,16 +34,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: boxtool CAPTION SECONDS [--press]\n");
         return 2;
     }
-    Search search = {argv[1], nullptr};
-    const int tenths = std::atoi(argv[2]) * 10;
-    for (int i = 0; i <= tenths && search.found == nullptr; ++i) {
-        EnumWindows(findTopLevel, reinterpret_cast<LPARAM>(&search));
-        if (search.found == nullptr) Sleep(100);
-    }
-    if (search.found == nullptr) return 1;
+    const HWND found = waitForWindow(argv[1], std::atoi(argv[2]));
+    if (found == nullptr) return 1;
 
     std::string text;
-    EnumChildWindows(search.found, collectText, reinterpret_cast<LPARAM>(&text));
+    EnumChildWindows(found, collectText, reinterpret_cast<LPARAM>(&text));
     for (char c : text) {
         if (c == '\n') {
             std::fputs("\\n", stdout);
@@ -68,9 +50,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     if (argc > 3 && std::strcmp(argv[3], "--press") == 0) {
-        PostMessageA(search.found, WM_COMMAND, IDOK, 0);
-        for (int i = 0; i < 50 && IsWindow(search.found); ++i) Sleep(100);
-        if (IsWindow(search.found)) return 3;
+        PostMessageA(found, WM_COMMAND, IDOK, 0);
+        for (int i = 0; i < 50 && IsWindow(found); ++i) Sleep(100);
+        if (IsWindow(found)) return 3;
     }
     return 0;
 }

@@ -19,21 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/win32/find_window.h"
+
 namespace {
-
-struct Search {
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK findTopLevel(HWND window, LPARAM data) {
-    Search* search = reinterpret_cast<Search*>(data);
-    char text[256];
-    if (!IsWindowVisible(window) || GetWindowTextA(window, text, sizeof text) == 0) return TRUE;
-    if (std::strcmp(text, search->caption) != 0) return TRUE;
-    search->found = window;
-    return FALSE;
-}
 
 HWND control(HWND dialog, const char* id) {
     HWND c = GetDlgItem(dialog, std::atoi(id));
@@ -51,14 +39,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: dialogtool CAPTION SECONDS COMMAND [ARGS]\n");
         return 2;
     }
-    Search search = {argv[1], nullptr};
-    const int tenths = std::atoi(argv[2]) * 10;
-    for (int i = 0; i <= tenths && search.found == nullptr; ++i) {
-        EnumWindows(findTopLevel, reinterpret_cast<LPARAM>(&search));
-        if (search.found == nullptr) Sleep(100);
-    }
-    if (search.found == nullptr) return 1;
-    const HWND dialog = search.found;
+    const HWND dialog = waitForWindow(argv[1], std::atoi(argv[2]));
+    if (dialog == nullptr) return 1;
     const char* command = argv[3];
     const bool hasId = argc > 4;
 
