@@ -35,3 +35,17 @@ endforeach()
 if(NOT WIN32)
   set_tests_properties(long_run_sanitized PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
+
+# Under Wine, on the X display that scripts/with-display.sh provides: the
+# real saver started and ended 50 times in full screen and 50 times in the
+# preview leaves no process and no window.
+if(WIN32)
+  add_executable(preview_cycles ${CMAKE_CURRENT_LIST_DIR}/preview_cycles.cpp)
+  target_link_libraries(preview_cycles PRIVATE user32 gdi32)
+  target_link_options(preview_cycles PRIVATE -static -static-libgcc -static-libstdc++)
+  add_test(NAME long.start_stop
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/start_stop_test.sh --wine ${CMAKE_CROSSCOMPILING_EMULATOR}
+                   --scr $<TARGET_FILE:Vexo32> --host $<TARGET_FILE:preview_cycles> --times 50 --limit 240)
+  set_tests_properties(long.start_stop PROPERTIES LABELS long RUN_SERIAL TRUE RESOURCE_LOCK wine_display
+                       TIMEOUT 300)
+endif()
