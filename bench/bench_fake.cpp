@@ -1,0 +1,61 @@
+// The saver on the fake framebuffer of the tests, which does the pixel
+// work a plain framebuffer does (scrolls move the pixels, blocks are
+// copied): a tick and a per-second update at 1024 x 768 with the defaults.
+#include <benchmark/benchmark.h>
+
+#include "saver/geometry.h"
+#include "saver/movement.h"
+#include "saver/saver_window.h"
+#include "tests/fake/fake_platform.h"
+
+namespace {
+
+fake::Window screen;
+
+void createOnTheFake() {
+    fake::reset();
+    screen.resize(1024, 768);
+    fake::storeSettings(Settings{25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 0, 0, 0, 0});
+    fake::state.calendar = 1766232000;
+    fake::state.milliseconds = 1000000;
+    fake::state.local = TimeOfDay{2026, 12, 0, 20, 18, 49, 58, 0};  // 9 rows
+    saverCreate(fake::handleOf(screen));
+    fake::state.milliseconds += 30;
+    fake::state.local.wSecond = 59;
+    saverTick(fake::handleOf(screen));
+}
+
+void nextSecond(TimeOfDay& t) {
+    if (++t.wSecond < 60) return;
+    t.wSecond = 0;
+    if (++t.wMinute < 60) return;
+    t.wMinute = 0;
+    t.wHour = static_cast<uint16_t>((t.wHour + 1) % 24);
+}
+
+void TickOnTheFake(benchmark::State& state) {
+    createOnTheFake();
+    const int scrolls = fake::state.scrolls;
+    for (auto _ : state) {
+        fake::state.milliseconds += 30;
+        saverTick(fake::handleOf(screen));
+    }
+    state.counters["steps/iter"] =
+        benchmark::Counter(fake::state.scrolls - scrolls, benchmark::Counter::kAvgIterations);
+    state.counters["rows"] = saverWindow.maxRows;
+}
+BENCHMARK(TickOnTheFake);
+
+void TickWithPerSecondUpdateOnTheFake(benchmark::State& state) {
+    createOnTheFake();
+    for (auto _ : state) {
+        fake::state.milliseconds += 30;
+        nextSecond(fake::state.local);
+        saverTick(fake::handleOf(screen));
+    }
+}
+BENCHMARK(TickWithPerSecondUpdateOnTheFake);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,54 @@
+// A saver window made on the null platform, as the saver process makes
+// it: every core record at its start value, the settings loaded (all
+// defaults, as the null registry holds no values), the geometry
+// normalised against the null screen, the group placed, the first leg
+// planned.
+#pragma once
+
+#include "bench/null_platform.h"
+#include "finetune/finetune.h"
+#include "saver/geometry.h"
+#include "saver/movement.h"
+#include "saver/random.h"
+#include "saver/saver_window.h"
+
+namespace bench {
+
+inline WindowHandle window() { return reinterpret_cast<WindowHandle>(&null::platform); }
+
+inline void freshProcess() {
+    settings = initialSettings;
+    geometry = BlockGeometry{};
+    displayPosition = DisplayPosition{};
+    movement = initialMovement;
+    moveStep = MoveStep{};
+    r250 = R250State{};
+    saverWindow = initialSaverWindow;
+    blockBrush = nullptr;
+    secondCount = 0;
+}
+
+// The defaults of the settings store.
+constexpr Settings kDefaults = {25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 0, 0, 0, 0};
+
+inline void createSaver(int32_t width = 1024, int32_t height = 768) {
+    freshProcess();
+    null::platform.screenWidth = width;
+    null::platform.screenHeight = height;
+    saverCreate(window());
+    // The first per-second update, so that maxRows holds the time's rows.
+    null::platform.milliseconds += 30;
+    null::platform.local.wSecond = static_cast<uint16_t>((null::platform.local.wSecond + 1) % 60);
+    saverTick(window());
+}
+
+// One second later, on the clock the display reads.
+inline void nextSecond(TimeOfDay& t) {
+    if (++t.wSecond < 60) return;
+    t.wSecond = 0;
+    if (++t.wMinute < 60) return;
+    t.wMinute = 0;
+    t.wHour = static_cast<uint16_t>((t.wHour + 1) % 24);
+}
+
+}  // namespace bench

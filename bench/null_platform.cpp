@@ -1,0 +1,60 @@
+// The platform seams doing no work at all, for measuring the core alone:
+// clocks the benchmark sets, a screen of a size it sets, drawing that
+// draws nothing, a registry with no values (every setting at its default)
+// and no message boxes. Calls are counted, so that a benchmark can see
+// the work it caused.
+#include "bench/null_platform.h"
+
+#include "platform/clock.h"
+#include "platform/draw.h"
+#include "platform/message_box.h"
+#include "platform/registry.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace null {
+Platform platform;
+}
+
+namespace {
+// Handles only need to be distinct from null.
+char token;
+template <typename T>
+T handle() {
+    return reinterpret_cast<T>(&token);
+}
+}  // namespace
+
+uint32_t millisecondClock() { return null::platform.milliseconds; }
+int64_t calendarSeconds() { return null::platform.calendar; }
+TimeOfDay localTimeOfDay() { return null::platform.local; }
+TimeOfDay utcTimeOfDay() { return null::platform.local; }
+bool setUtcTime(const TimeOfDay&) { return false; }
+
+int32_t screenWidth() { return null::platform.screenWidth; }
+int32_t screenHeight() { return null::platform.screenHeight; }
+
+uint32_t startTimer(WindowHandle, uint32_t id, uint32_t) { return id; }
+void stopTimer(WindowHandle, uint32_t) {}
+bool windowExists(uint32_t) { return false; }
+
+DrawContext getWindowContext(WindowHandle) { return handle<DrawContext>(); }
+void releaseWindowContext(WindowHandle, DrawContext) {}
+Brush makeSolidBrush(uint32_t) { return handle<Brush>(); }
+void freeBrush(Brush) {}
+BlockImage makeBlockImage(DrawContext, int32_t, int32_t, Brush, bool) { return handle<BlockImage>(); }
+void freeBlockImage(BlockImage) {}
+void copyBlockImage(DrawContext, BlockImage, int32_t, int32_t, int32_t, int32_t) { ++null::platform.copies; }
+void blackenRect(DrawContext, const Rect&) { ++null::platform.fills; }
+void blackenClientArea(WindowHandle, DrawContext) { ++null::platform.fills; }
+void scrollWindowRect(WindowHandle, int32_t, int32_t, const Rect&) { ++null::platform.scrolls; }
+
+int32_t openRegistryKey(RegistryRoot, const char*, RegistryAccess, RegistryKey* key) {
+    *key = handle<RegistryKey>();
+    return kRegSuccess;
+}
+int32_t queryRegistryValue(RegistryKey, const char*, uint32_t*, uint8_t*, uint32_t*) { return 2; }
+int32_t setRegistryDword(RegistryKey, const char*, uint32_t) { return kRegSuccess; }
+void closeRegistryKey(RegistryKey) {}
+
+void showMessageBox(WindowHandle, const char*, const char*, MessageIcon) {}

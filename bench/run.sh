@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Measures what BENCHMARKS.md reports, not part of the test command:
+#
+#   bench/run.sh [--seconds N] [--no-build] [--only core|instructions|sizes|savers]...
+#
+#   core          Google Benchmark: the core on the null platform (a tick, the
+#                 per-second update, a leg's planning, normaliseGeometry,
+#                 r250Seed, allocations per call) and on the tests' fake
+#                 framebuffer, and a memmove of the group rectangle (the
+#                 physical limit of a tick)
+#   instructions  valgrind's callgrind: instructions per call of the same
+#                 operations, and the allocations over 100,000 calls
+#   sizes         the stripped build/win32/Vexo32.scr, build/win64/Vexo32.scr
+#                 and build/linux/vexo32
+#   savers        each saver running for N seconds (60 by default) on a
+#                 1024x768 Xvfb: Vexo32.scr /s under Wine (the 32-bit and the
+#                 64-bit build, default settings), xscreensaver's deco and
+#                 popsquares with -root, and build/linux/vexo32 -root: CPU
+#                 time as a share of one core, and peak resident memory
+#
+# Without --only it does all four. It builds what it measures with the
+# presets (linux, win32, win64) unless --no-build. Results go to stdout and
+# to build/bench/ (the raw outputs and results.md, the table's rows).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+
+seconds=60
+build=1
+parts=()
+while [ "$#" -gt 0 ]; do
+  case "$1" in
+    --seconds) seconds="$2"; shift ;;
+    --no-build) build=0 ;;
+    --only) parts+=("$2"); shift ;;
+    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
+    *) echo "unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+[ "${#parts[@]}" -eq 0 ] && parts=(core instructions sizes savers)
+wants() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
+
+out="$root/build/bench"
+mkdir -p "$out"
+results="$out/results.md"
+: >"$results"
+row() { echo "$*" | tee -a "$results"; }
+
+linux="$root/build/linux"
+if [ "$build" = 1 ]; then
+  cmake --preset linux >/dev/null
+  targets=(bench_core bench_fake bench_ticks)
+  grep -q 'add_executable(vexo32' platform/x11/x11.cmake 2>/dev/null && targets+=(vexo32)
+  cmake --build --preset linux -j8 --target "${targets[@]}" >/dev/null
+  if wants sizes || wants savers; then
+    for p in win32 win64; do
+      cmake --preset "$p" >/dev/null
+      cmake --build --preset "$p" -j8 --target Vexo32 >/dev/null
+    done
+  fi
+fi
+
+row "Measured $(date -u +%Y-%m-%d) on $(nproc) CPUs: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+row ""
+row "| What | Figure | Target |"
+row "|---|---|---|"
+
+if wants core; then
+  "$linux/bench_core" --benchmark_min_time=0.5 --benchmark_format=json >"$out/bench_core.json" 2>/dev/null
+  "$linux/bench_fake" --benchmark_min_time=0.5 --benchmark_format=json >"$out/bench_fake.json" 2>/dev/null
+  python3 - "$out/bench_core.json" "$out/bench_fake.json" <<'PY' | tee -a "$results"
+import json, sys
+names = {
+    "Tick": "a tick between changes of the second (null drawing)",
+    "AdvanceMovement": "advanceMovement alone",
+    "TickWithPerSecondUpdate": "a tick with the per-second update (null drawing)",
+    "PlanLeg": "a leg's planning and its first move",
+    "R250Seed": "r250Seed",
+    "NormaliseGeometry/defaults|initial|shrinking:0": "normaliseGeometry, defaults on 1024x768",
+    "NormaliseGeometry/defaults|initial|shrinking:1": "normaliseGeometry, initial record",
+    "NormaliseGeometry/defaults|initial|shrinking:2": "normaliseGeometry, six values at 1000 on 640x480",
+    "TickInARoomOneRowHigh": "advanceMovement in a room one row high",
+    "MemmoveOfTheGroupRectangle": "memmove of 234x209 px (32 bpp) plus two strips: a tick at its physical limit",
+    "TickOnTheFake": "a tick on the fake framebuffer (its per-pixel scroll)",
+    "TickWithPerSecondUpdateOnTheFake": "a tick with the per-second update on the fake framebuffer",
+}
+for path in sys.argv[1:]:
+    for b in json.load(open(path))["benchmarks"]:
+        name = b["name"]
+        t = b["cpu_time"]
+        unit = b.get("time_unit", "ns")
+        if unit == "ns" and t >= 1000:
+            t, unit = t / 1000, "µs"
+        extra = ""
+        if "allocs/iter" in b:
+            # Fewer than one in a hundred calls: the benchmark library's
+            # own, once per run, not the loop's.
+            a = b["allocs/iter"]
+            extra = ", no allocation" if a < 0.01 else f", {a:.2g} allocations per call"
+        print(f"| {names.get(name, name)} | {t:.3g} {unit} CPU{extra} | |")
+PY
+fi
+
+if wants instructions; then
+  n=100000
+  for spec in "tick:saverTick*:a tick between changes of the second" \
+              "second:saverTick*:a tick with the per-second update" \
+              "move:advanceMovement*:advanceMovement, per 30 ms tick" \
+              "plan:advanceMovement*:a leg's planning and its first move" \
+              "normalise:normaliseGeometry*:normaliseGeometry, defaults" \
+              "seed:r250Seed*:r250Seed"; do
+    IFS=: read -r mode fn label <<<"$spec"
+    report="$(valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.$mode" --toggle-collect="$fn" \
+              "$linux/bench_ticks" "$mode" "$n" 2>/dev/null)"
+    calls="$(echo "$report" | awk '{print $2}')"
+    allocations="$(echo "$report" | awk '{print $4}')"
+    ir="$(awk '/^summary:/ {print $2}' "$out/callgrind.$mode")"
+    target=""
+    [ "$mode" = tick ] && target="under 500"
+    row "| $label: instructions per call (callgrind) | $((ir / calls)); $allocations allocations in $calls calls | $target |"
+  done
+fi
+
+if wants sizes; then
+  strip_size() {
+    local tool="$1" file="$2" tmp
+    [ -f "$file" ] || { echo "missing"; return; }
+    tmp="$(mktemp)"
+    "$tool" -o "$tmp" "$file" 2>/dev/null || cp "$file" "$tmp"
+    stat -c %s "$tmp"
+    rm -f "$tmp"
+  }
+  kib() { [ "$1" = missing ] && echo "not built" || awk -v b="$1" 'BEGIN {printf "%d bytes (%.1f KiB)", b, b / 1024}'; }
+  row "| Vexo32.scr, 32-bit, stripped | $(kib "$(strip_size i686-w64-mingw32-strip build/win32/Vexo32.scr)") | under 64 KB |"
+  row "| Vexo32.scr, 64-bit, stripped | $(kib "$(strip_size x86_64-w64-mingw32-strip build/win64/Vexo32.scr)") | |"
+  row "| vexo32 (native X11), stripped | $(kib "$(strip_size strip build/linux/vexo32)") | |"
+fi
+
+if wants savers; then
+  specs=("Vexo32.scr /s, 32-bit, under Wine=wine $root/build/win32/Vexo32.scr /s"
+         "Vexo32.scr /s, 64-bit, under Wine=wine $root/build/win64/Vexo32.scr /s")
+  for hack in deco popsquares; do
+    [ -x "/usr/libexec/xscreensaver/$hack" ] && specs+=("xscreensaver $hack -root=/usr/libexec/xscreensaver/$hack -root")
+  done
+  [ -x "$linux/vexo32" ] && specs+=("vexo32 -root (native X11)=$linux/vexo32 -root")
+  # Names may hold blanks: measure-savers.sh takes NAME=COMMAND words, so
+  # pass each with its blanks turned into underscores and back.
+  words=()
+  for s in "${specs[@]}"; do
+    name="${s%%=*}"
+    words+=("${name// /_}=${s#*=}")
+  done
+  VEXO_SCREEN=1024x768 scripts/with-display.sh bash bench/measure-savers.sh "$seconds" "${words[@]}" \
+    2>"$out/savers.log" | tee "$out/savers.txt" | while read -r name cpu cpus peak wine xsrv status; do
+      name="${name//_/ }"
+      if [ "$status" != ok ]; then row "| $name | did not run (see build/bench/savers.log) | |"; continue; fi
+      extra=""
+      [ "$wine" != - ] && extra="; Wine server and the prefix's other Wine processes: $wine %"
+      case "$name" in
+        *32-bit*) target="under 1 % of one core (the .scr)" ;;
+        *64-bit*) target="as the 32-bit" ;;
+        *native*) target="under 0.2 % of one core and 4 MB resident" ;;
+        *) target="a peer" ;;
+      esac
+      row "| $name, ${seconds} s at 1024x768 | $cpu % of one core (${cpus} s), peak RSS $((peak / 1024)) MiB ($peak KiB)$extra; X server: $xsrv % | $target |"
+    done
+fi
+echo "results: $results" >&2
