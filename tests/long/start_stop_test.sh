@@ -59,16 +59,19 @@ our_savers() {
     grep -qzx "VEXO_LONG_TOKEN=$token" "/proc/$pid/environ" 2>/dev/null || continue
     state="$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" || continue
     case "$state" in Z|X|"") continue ;; esac
-    # The saver itself, not a shell or launcher that names it.
-    case "$(cat "/proc/$pid/comm" 2>/dev/null)" in bash|sh|wine-run.sh|timeout) continue ;; esac
+    # The saver itself, not a shell or launcher (start.exe) that names it.
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$name" ] || continue
     echo "$pid"
   done
 }
 
 cleanup() {
-  local status=$? pids pid
-  pids="$(our_savers)"
-  for pid in $pids $(pgrep -f -- "preview_cycles" || true); do
+  local status=$? pid
+  # What this test started and left running: savers, their launchers,
+  # the preview host.
+  for pid in $(pgrep -f -- "$name|preview_cycles" || true); do
+    [ "$pid" = "$$" ] && continue
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = bash ] && continue
     grep -qzx "VEXO_LONG_TOKEN=$token" "/proc/$pid/environ" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
   done
   rm -rf "$work"
@@ -151,7 +154,7 @@ remaining=$(((deadline - $(date +%s%N)) / 1000000000))
 status=0
 timeout "$remaining" "$wine" "$host" "$scr" "$times" >"$work/preview.log" 2>&1 || status=$?
 tr -d '\r' <"$work/preview.log" | grep -v '^cycle .*: window after .*, ended ' || true
-tr -d '\r' <"$work/preview.log" | awk '/^cycle .*: window after .*, ended / {n++; w += $5; e += $9; if ($9 > m) m = $9}
+tr -d '\r' <"$work/preview.log" | awk '/^cycle .*: window after .*, ended / {n++; w += $5; e += $8; if ($8 > m) m = $8}
   END {if (n) printf "start_stop: %d preview runs: window after %.0f ms on average, ended %.0f ms (at most %d ms) after its preview area went\n", n, w / n, e / n, m}'
 if [ "$status" -ne 0 ]; then
   fail "the preview runs failed (status $status): $(tr -d '\r' <"$work/preview.log" | grep -v ', ended ' | head -n 5 | tr '\n' ' ')"
