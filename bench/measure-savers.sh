@@ -58,9 +58,9 @@ sum_ticks() {
 
 xserver="$(pgrep -P "$PPID" -x Xvfb | head -n1)"
 
-for spec in "$@"; do
-  name="${spec%%=*}"
-  command="${spec#*=}"
+for saver in "$@"; do
+  name="${saver%%=*}"
+  command="${saver#*=}"
   is_wine=0
   case "$command" in wine\ *) is_wine=1 ;; esac
   # shellcheck disable=SC2086

@@ -104,13 +104,13 @@ fi
 
 if wants instructions; then
   n=100000
-  for spec in "tick:saverTick*:a tick between changes of the second" \
+  for entry in "tick:saverTick*:a tick between changes of the second" \
               "second:saverTick*:a tick with the per-second update" \
               "move:advanceMovement*:advanceMovement, per 30 ms tick" \
               "plan:advanceMovement*:a leg's planning and its first move" \
               "normalise:normaliseGeometry*:normaliseGeometry, defaults" \
               "seed:r250Seed*:r250Seed"; do
-    IFS=: read -r mode fn label <<<"$spec"
+    IFS=: read -r mode fn label <<<"$entry"
     report="$(valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.$mode" --toggle-collect="$fn" \
               "$linux/bench_ticks" "$mode" "$n" 2>/dev/null)"
     calls="$(echo "$report" | awk '{print $2}')"
