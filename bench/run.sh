@@ -138,16 +138,16 @@ if wants sizes; then
 fi
 
 if wants savers; then
-  specs=("Vexo32.scr /s, 32-bit, under Wine=wine $root/build/win32/Vexo32.scr /s"
+  savers=("Vexo32.scr /s, 32-bit, under Wine=wine $root/build/win32/Vexo32.scr /s"
          "Vexo32.scr /s, 64-bit, under Wine=wine $root/build/win64/Vexo32.scr /s")
   for hack in deco popsquares; do
-    [ -x "/usr/libexec/xscreensaver/$hack" ] && specs+=("xscreensaver $hack -root=/usr/libexec/xscreensaver/$hack -root")
+    [ -x "/usr/libexec/xscreensaver/$hack" ] && savers+=("xscreensaver $hack -root=/usr/libexec/xscreensaver/$hack -root")
   done
-  [ -x "$linux/vexo32" ] && specs+=("vexo32 -root (native X11)=$linux/vexo32 -root")
+  [ -x "$linux/vexo32" ] && savers+=("vexo32 -root (native X11)=$linux/vexo32 -root")
   # Names may hold blanks: measure-savers.sh takes NAME=COMMAND words, so
   # pass each with its blanks turned into underscores and back.
   words=()
-  for s in "${specs[@]}"; do
+  for s in "${savers[@]}"; do
     name="${s%%=*}"
     words+=("${name// /_}=${s#*=}")
   done
