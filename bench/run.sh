@@ -27,19 +27,19 @@ root="$PWD"
 
 seconds=60
 build=1
-parts=()
+chosen=()
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift ;;
     --no-build) build=0 ;;
-    --only) parts+=("$2"); shift ;;
+    --only) chosen+=("$2"); shift ;;
     -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
   shift
 done
-[ "${#parts[@]}" -eq 0 ] && parts=(core instructions sizes savers)
-wants() { local p; for p in "${parts[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
+[ "${#chosen[@]}" -eq 0 ] && chosen=(core instructions sizes savers)
+wants() { local p; for p in "${chosen[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
 
 out="$root/build/bench"
 mkdir -p "$out"
