@@ -99,6 +99,7 @@ void advanceMovement() {
     if (m.legLength == 0 || m.progress >= m.legLength) {
         if (!planLeg()) {
             m.legLength = 0;
+            m.progress = 0;
             step = MoveStep{0, 0};
             return;
         }
