@@ -10,7 +10,8 @@ namespace {
 
 constexpr char kFirstLine[] = "REGEDIT4";
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// A carriage return left over from mixed line ends counts as a blank.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -153,7 +154,11 @@ void forEachEntry(const Document& doc, const std::string& keyName, Visit visit) 
             while (!part.empty() && isBlank(part.back())) part.pop_back();
             ++e.count;
             ++i;
-            const bool goesOn = !part.empty() && part.back() == '\\' && i < doc.lines.size();
+            // A line ending in a backslash goes on into the next, but never
+            // into a blank line or a section header.
+            std::string next;
+            const bool goesOn = !part.empty() && part.back() == '\\' && i < doc.lines.size() &&
+                                !trimmed(doc.lines[i]).empty() && !isSection(doc.lines[i], next);
             if (goesOn) part.pop_back();
             if (e.count > 1) part = trimmed(part);
             e.text += part;
@@ -311,6 +316,13 @@ void setDword(Document& doc, const std::string& keyName, const std::string& name
         }
     }
     if (haveSection) {
+        // After a line that would go on into it, a blank line first.
+        std::string previous = doc.lines[insertAt - 1];
+        while (!previous.empty() && isBlank(previous.back())) previous.pop_back();
+        if (!previous.empty() && previous.back() == '\\') {
+            doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), "");
+            ++insertAt;
+        }
         doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
         return;
     }
