@@ -1,7 +1,5 @@
-// What the fuzz targets found, as plain tests. Each stays DISABLED_ until
-// the fault it shows is fixed in the code it names; then enable it (drop
-// the prefix) in the same change, and drop the matching skip from the fuzz
-// target.
+// What the fuzz targets found, as plain tests: each shows a fault that was
+// mended in the code it names.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,7 +27,7 @@ void moveBy(uint32_t dt) {
 // target (here a room of one row, where the clamps send nearly every
 // target to the middle, where the group stands), legLength becomes 0 and
 // progress keeps the finished leg's length.
-TEST(MovementFinding, DISABLED_APlanningThatFindsNoTargetLeavesNoProgressBehind) {
+TEST(MovementFinding, APlanningThatFindsNoTargetLeavesNoProgressBehind) {
     fake::reset();
     fake::state.screenWidth = 5976;
     fake::state.screenHeight = 23063;
@@ -49,10 +47,11 @@ TEST(MovementFinding, DISABLED_APlanningThatFindsNoTargetLeavesNoProgressBehind)
 
 // saver/movement.cpp, advanceMovement moving step 7: progress * deltaX
 // (and * deltaY) is formed in 32 bits; on a screen about 37,000 pixels wide
-// or more a leg's product passes 2^31. (halfSq = (legLength / 2)^2 does
+// or more a leg's product passed 2^31. (halfSq = (legLength / 2)^2 did
 // beyond 92,681-pixel legs, and hx * ry in the horizontal clamp beyond
-// 65,535-pixel-wide screens.)
-TEST(MovementFinding, DISABLED_OnAScreen50000PixelsWideTheGroupKeepsToItsLeg) {
+// 65,535-pixel-wide screens.) A screen is now taken as at most 32767
+// pixels each way, where every one of them fits.
+TEST(MovementFinding, OnAScreen50000PixelsWideTheGroupKeepsToItsLeg) {
     fake::reset();
     fake::state.screenWidth = 50000;
     fake::state.screenHeight = 30000;
@@ -64,7 +63,8 @@ TEST(MovementFinding, DISABLED_OnAScreen50000PixelsWideTheGroupKeepsToItsLeg) {
     restartMovementClock();
     advanceMovement();
     ASSERT_EQ(movement.deltaX, 2 * (geometry.freeX / 2));
-    ASSERT_GT(int64_t{movement.legLength} * movement.deltaX, int64_t{INT32_MAX});
+    // The screen is taken as the largest that window coordinates reach.
+    ASSERT_EQ(geometry.freeX, 32766 - geometry.totalWidth);
     for (int tick = 0; tick < 100000 && movement.progress < movement.legLength; ++tick) {
         moveBy(30);
         const int64_t x = movement.startX + int64_t{movement.progress} * movement.deltaX / movement.legLength;
@@ -86,7 +86,7 @@ bool readDword(const regtext::Document& doc, const char* name, uint32_t& out) {
 // next line even where that line is a section header, so findValue never
 // sees the section, while setDword does and writes into it: the values of
 // that key are lost to every load, and each save adds a line.
-TEST(RegTextFinding, DISABLED_ASectionAfterALineEndingInABackslashKeepsItsValues) {
+TEST(RegTextFinding, ASectionAfterALineEndingInABackslashKeepsItsValues) {
     regtext::Document doc = regtext::parseDocument(std::string("REGEDIT4\n\n\"Other\"=hex:00,\\\n[") + kKey +
                                                    "]\n\"xSize\"=dword:00000019\n");
     uint32_t v = 0;
@@ -98,7 +98,7 @@ TEST(RegTextFinding, DISABLED_ASectionAfterALineEndingInABackslashKeepsItsValues
 
 // The same, from the other side: setDword appends its line after the
 // key's last line, which goes on into the appended one.
-TEST(RegTextFinding, DISABLED_AValueSetAfterALastLineEndingInABackslashReadsBack) {
+TEST(RegTextFinding, AValueSetAfterALastLineEndingInABackslashReadsBack) {
     regtext::Document doc =
         regtext::parseDocument(std::string("REGEDIT4\n\n[") + kKey + "]\n\"Broken\"=dword:00000019\\");
     regtext::setDword(doc, kKey, "xSize", 16);
@@ -112,7 +112,7 @@ TEST(RegTextFinding, DISABLED_AValueSetAfterALastLineEndingInABackslashReadsBack
 // parse) is written out in a file of LF line ends with one, which the next
 // read takes off, and then the entry parses: a save changes a line that is
 // not the saved value's.
-TEST(RegTextFinding, DISABLED_ALineEndingInTwoCarriageReturnsReadsTheSameWrittenOut) {
+TEST(RegTextFinding, ALineEndingInTwoCarriageReturnsReadsTheSameWrittenOut) {
     const regtext::Document doc =
         regtext::parseDocument(std::string("REGEDIT4\n[") + kKey + "]\n\"xSize\"=dword:00000019\r\r\n");
     const regtext::Document again = regtext::parseDocument(regtext::documentText(doc));

@@ -40,7 +40,7 @@ if(NOT WIN32)
                          ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   endforeach()
 
-  # What the fuzzers found, as plain tests (disabled until fixed).
+  # What the fuzzers found, as plain tests.
   add_executable(fuzz_findings ${VEXO_FUZZ_DIR}/findings_test.cpp ${VEXO_FUZZ_FAKES})
   target_include_directories(fuzz_findings PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(fuzz_findings PRIVATE vexo_core GTest::gtest_main)

@@ -36,12 +36,9 @@ void checkInBox(const char* when) {
 
 void checkLeg() {
     const MovementState& m = movement;
-    // legLength 0: no leg (planning found no usable target this time).
-    // progress then still holds the finished leg's length, found and
-    // reported (findings_test.cpp); it is harmless, as the next call plans
-    // afresh, and is not checked here until it is fixed.
-    if (m.legLength == 0) return;
     FUZZ_CHECK(m.progress >= 0 && m.progress <= m.legLength, "progress %d of %d", m.progress, m.legLength);
+    // legLength 0: no leg (planning found no usable target this time).
+    if (m.legLength == 0) return;
     const int32_t hx = geometry.freeX / 2, hy = geometry.freeY / 2;
     const int64_t tx = int64_t{m.startX} + m.deltaX, ty = int64_t{m.startY} + m.deltaY;
     FUZZ_CHECK(tx >= 0 && tx <= 2 * hx && ty >= geometry.totalHeight && ty <= geometry.totalHeight + 2 * hy,

@@ -62,25 +62,6 @@ std::string printable(const std::string& s) {
     return out;
 }
 
-// Found and reported, not yet fixed (findings_test.cpp holds them as
-// disabled tests): a line that ends in a backslash goes on into the next
-// line even where that is a section header or a line a set appends, and a
-// line that ends in two carriage returns reads otherwise once written out.
-// Texts that meet them are skipped until they are fixed.
-bool meetsKnownFinding(const std::string& text) {
-    if (text.find("\r\r") != std::string::npos) return true;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        size_t last = end;
-        while (last > start && (text[last - 1] == '\r' || text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
-        if (last > start && text[last - 1] == '\\') return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -96,7 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         toSet.emplace_back(name, in.u32());
     }
     const std::string text = in.rest();
-    if (meetsKnownFinding(text)) return 0;
 
     regtext::Document doc = regtext::parseDocument(text);
     FUZZ_CHECK(doc.lines.size() <= text.size() + 1, "%zu lines from %zu characters", doc.lines.size(), text.size());
