@@ -36,19 +36,20 @@ bool planLeg() {
         const int32_t d = signedDraw();
         int32_t rx = a - b;
         int32_t ry = c - d;
+        // In a room of a single column (or row) the offset keeps its other
+        // coordinate, so that the legs run along the other axis.
         if (std::abs(rx) > hx) {
-            ry = (hx * ry) / std::abs(rx);
+            if (hx != 0) ry = (hx * ry) / std::abs(rx);
             rx = hx * signOf(rx);
         }
         if (std::abs(ry) > hy) {
-            rx = (hy * rx) / std::abs(ry);
+            if (hy != 0) rx = (hy * rx) / std::abs(ry);
             ry = hy * signOf(ry);
         }
         const int32_t tx = hx + rx;
         const int32_t ty = geometry.totalHeight + hy + ry;
-        // A target on the start's x or y is drawn again. Where the room is
-        // a single column (or row), every target shares that coordinate,
-        // and the leg runs along the other axis.
+        // A target on the start's x or y is drawn again; where the room is
+        // a single column (or row), every target shares that coordinate.
         if (hx != 0 && tx == m.startX) continue;
         if (hy != 0 && ty == m.startY) continue;
         m.deltaX = tx - m.startX;

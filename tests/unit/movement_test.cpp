@@ -248,6 +248,7 @@ TEST(Moving, ARoomOfOneColumnMovesAlongTheOtherAxisOnly) {
     placeGroup();
     restartMovementClock();
     int32_t lowest = displayPosition.bottom, highest = displayPosition.bottom;
+    const int reads = fake::state.millisecondReads;
     for (int i = 0; i < 2000; ++i) {
         tickAt(fake::state.milliseconds + 30);
         EXPECT_EQ(displayPosition.left, 0);
@@ -256,6 +257,9 @@ TEST(Moving, ARoomOfOneColumnMovesAlongTheOtherAxisOnly) {
     }
     EXPECT_EQ(lowest, geometry.totalHeight);
     EXPECT_EQ(highest, geometry.totalHeight + 2);
+    // Every call moved on a leg: none was spent drawing targets in vain.
+    EXPECT_EQ(fake::state.millisecondReads - reads, 2000);
+    EXPECT_NE(movement.legLength, 0);
 }
 
 TEST(Moving, NoRoomAtAllStandsStill) {
