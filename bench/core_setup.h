@@ -11,22 +11,13 @@
 #include "saver/movement.h"
 #include "saver/random.h"
 #include "saver/saver_window.h"
+#include "tests/fake/core_records.h"
 
 namespace bench {
 
 inline WindowHandle window() { return reinterpret_cast<WindowHandle>(&null::platform); }
 
-inline void freshProcess() {
-    settings = initialSettings;
-    geometry = BlockGeometry{};
-    displayPosition = DisplayPosition{};
-    movement = initialMovement;
-    moveStep = MoveStep{};
-    r250 = R250State{};
-    saverWindow = initialSaverWindow;
-    blockBrush = nullptr;
-    secondCount = 0;
-}
+inline void freshProcess() { resetSaverRecords(); }
 
 // The defaults of the settings store.
 constexpr Settings kDefaults = {25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 0, 0, 0, 0};

@@ -41,6 +41,29 @@ void put(const StoredValue& v, int32_t value) {
     }
 }
 
+// Both keys, opened before either result is looked at, so that the
+// machine-wide key is created where the user may even when the per-user
+// one fails.
+struct StoreKeys {
+    RegistryKey user;
+    RegistryKey machine;
+    int32_t u;  // the results of the opens
+    int32_t m;
+};
+
+StoreKeys openStoreKeys() {
+    StoreKeys keys = {nullptr, nullptr, 0, 0};
+    keys.u = openRegistryKey(RegistryRoot::CurrentUser, kUserKeyPath, RegistryAccess::ReadWrite, &keys.user);
+    keys.m = openRegistryKey(RegistryRoot::LocalMachine, kMachineKeyPath, RegistryAccess::ReadWrite, &keys.machine);
+    return keys;
+}
+
+// Closes each key that was opened, the per-user one first.
+void closeStoreKeys(const StoreKeys& keys) {
+    if (keys.u == kRegSuccess) closeRegistryKey(keys.user);
+    if (keys.m == kRegSuccess) closeRegistryKey(keys.machine);
+}
+
 }  // namespace
 
 int32_t readDwordValue(RegistryKey key, const char* name, int32_t defaultValue) {
@@ -59,38 +82,30 @@ int32_t writeDwordValue(RegistryKey key, const char* name, int32_t value) {
 }
 
 void loadSettings() {
-    RegistryKey user = nullptr;
-    RegistryKey machine = nullptr;
-    const int32_t u = openRegistryKey(RegistryRoot::CurrentUser, kUserKeyPath, RegistryAccess::ReadWrite, &user);
-    const int32_t m = openRegistryKey(RegistryRoot::LocalMachine, kMachineKeyPath, RegistryAccess::ReadWrite, &machine);
-    if (u != kRegSuccess) {
+    const StoreKeys keys = openStoreKeys();
+    if (keys.u != kRegSuccess) {
         showMessageBox(nullptr, "Cannot load settings\n  ", kMessageCaption, MessageIcon::Question);
-        if (m == kRegSuccess) closeRegistryKey(machine);
+        closeStoreKeys(keys);
         return;
     }
-    for (const StoredValue& v : kUserValues) put(v, readDwordValue(user, v.name, v.defaultValue));
+    for (const StoredValue& v : kUserValues) put(v, readDwordValue(keys.user, v.name, v.defaultValue));
     for (const StoredValue& v : kMachineValues)
-        put(v, m == kRegSuccess ? readDwordValue(machine, v.name, v.defaultValue) : v.defaultValue);
-    closeRegistryKey(user);
-    if (m == kRegSuccess) closeRegistryKey(machine);
+        put(v, keys.m == kRegSuccess ? readDwordValue(keys.machine, v.name, v.defaultValue) : v.defaultValue);
+    closeStoreKeys(keys);
 }
 
 int32_t saveSettings() {
-    RegistryKey user = nullptr;
-    RegistryKey machine = nullptr;
-    const int32_t u = openRegistryKey(RegistryRoot::CurrentUser, kUserKeyPath, RegistryAccess::ReadWrite, &user);
-    const int32_t m = openRegistryKey(RegistryRoot::LocalMachine, kMachineKeyPath, RegistryAccess::ReadWrite, &machine);
-    if (u != kRegSuccess) {
+    const StoreKeys keys = openStoreKeys();
+    if (keys.u != kRegSuccess) {
         showMessageBox(nullptr, "Cannot save settings\n  ", kMessageCaption, MessageIcon::Question);
-        if (m == kRegSuccess) closeRegistryKey(machine);
-        return u;
+        closeStoreKeys(keys);
+        return keys.u;
     }
-    for (const StoredValue& v : kUserValues) writeDwordValue(user, v.name, get(v));
-    int32_t result = m;
-    if (m == kRegSuccess) {
-        for (const StoredValue& v : kMachineValues) result |= writeDwordValue(machine, v.name, get(v));
+    for (const StoredValue& v : kUserValues) writeDwordValue(keys.user, v.name, get(v));
+    int32_t result = keys.m;
+    if (keys.m == kRegSuccess) {
+        for (const StoredValue& v : kMachineValues) result |= writeDwordValue(keys.machine, v.name, get(v));
     }
-    closeRegistryKey(user);
-    if (m == kRegSuccess) closeRegistryKey(machine);
+    closeStoreKeys(keys);
     return result;
 }

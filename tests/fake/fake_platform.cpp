@@ -13,6 +13,7 @@
 #include "config/config_dialog.h"
 #include "finetune/finetune.h"
 #include "settings/drift_text.h"
+#include "tests/fake/core_records.h"
 #include "saver/saver_window.h"
 
 namespace fake {
@@ -27,15 +28,7 @@ void Window::resize(int32_t w, int32_t h) {
 
 void reset() {
     state = State{};
-    settings = initialSettings;
-    geometry = BlockGeometry{};
-    displayPosition = DisplayPosition{};
-    movement = initialMovement;
-    moveStep = MoveStep{};
-    r250 = R250State{};
-    saverWindow = initialSaverWindow;
-    blockBrush = nullptr;
-    secondCount = 0;
+    resetSaverRecords();
     configDialog = ConfigDialogState{};
     decimalSeparator = '.';
 }
