@@ -15,7 +15,7 @@ packages=(
   googletest libgtest-dev
   libx11-dev
   xscreensaver xscreensaver-data
-  valgrind
+  valgrind libbenchmark-dev procps
 )
 
 missing=()
