@@ -82,7 +82,19 @@ void blackenClientArea(WindowHandle window, DrawContext dc) {
     FillRect(toHdc(dc), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
+// Scrolls the window's own pixels through its drawing context. With no clip
+// rectangle and no update region asked for, ScrollDC has the effect of
+// ScrollWindowEx with flags 0: the destination is painted wherever it lies
+// in the client area, the rest keeps its pixels, and nothing is
+// invalidated. ScrollWindowEx also works on the window's update region,
+// which under Wine takes eight round trips to its server on every tick,
+// most of the saver's time; ScrollDC takes none. The saver window has a
+// private drawing context, so getting it costs nothing either.
 void scrollWindowRect(WindowHandle window, int32_t dx, int32_t dy, const Rect& rect) {
+    const HWND hwnd = toHwnd(window);
+    HDC dc = GetDC(hwnd);
+    if (dc == nullptr) return;
     const RECT r = {rect.left, rect.top, rect.right, rect.bottom};
-    ScrollWindowEx(toHwnd(window), dx, dy, &r, nullptr, nullptr, nullptr, 0);
+    ScrollDC(dc, dx, dy, &r, nullptr, nullptr, nullptr);
+    ReleaseDC(hwnd, dc);
 }
