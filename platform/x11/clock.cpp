@@ -22,11 +22,19 @@ int64_t calendarSeconds() {
     return static_cast<int64_t>(t.tv_sec);
 }
 
+// The saver asks for the local time on every tick, about 33 times a
+// second: the time zone's work is done once for each second.
 TimeOfDay localTimeOfDay() {
+    static bool known = false;
+    static time_t second = 0;
+    static tm fields;
     timespec t;
     clock_gettime(CLOCK_REALTIME, &t);
-    tm fields;
-    localtime_r(&t.tv_sec, &fields);
+    if (!known || t.tv_sec != second) {
+        localtime_r(&t.tv_sec, &fields);
+        second = t.tv_sec;
+        known = true;
+    }
     return timeOfDayOf(fields, t.tv_nsec);
 }
 

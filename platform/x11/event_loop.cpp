@@ -198,33 +198,50 @@ struct Loop {
         saverActivate(0, static_cast<uintptr_t>(focus));
     }
 
+    // One turn of the loop costs a tick no more than the poll that waits
+    // for it and, when the tick drew, one write to the X server: the
+    // connection is read only when poll finds something on it, and
+    // flushed only when requests were made since the last flush. Events
+    // that Xlib read while waiting for a reply are in its queue already;
+    // they are handled before the next wait.
     void run() {
         SaverDisplay& d = saverDisplay;
-        const int xfd = ConnectionNumber(d.display);
+        Display* display = d.display;
+        const int xfd = ConnectionNumber(display);
         uint64_t next = monotonicMilliseconds() + d.timerMilliseconds;
+        bool readable = true;
+        unsigned long flushed = 0;
         for (;;) {
-            while (!stop && XPending(d.display) > 0) {
+            if (readable) XEventsQueued(display, QueuedAfterReading);
+            while (!stop && XQLength(display) > 0) {
                 XEvent e;
-                XNextEvent(d.display, &e);
+                XNextEvent(display, &e);
                 handle(e);
             }
             if (stop || windowGone) return;
             const uint64_t now = monotonicMilliseconds();
             if (d.timerRunning && now >= next) {
                 saverTick(saverWindowHandle());
-                XFlush(d.display);
                 next += d.timerMilliseconds;
                 if (next <= now) next = now + d.timerMilliseconds;
+            }
+            if (XNextRequest(display) != flushed) {
+                XFlush(display);
+                flushed = XNextRequest(display);
+            }
+            if (XQLength(display) > 0) {
+                readable = false;
                 continue;
             }
-            XFlush(d.display);
             pollfd fds[2] = {{xfd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-            const int timeout = d.timerRunning ? static_cast<int>(next - now) : -1;
+            const uint64_t later = monotonicMilliseconds();
+            const int timeout = !d.timerRunning ? -1 : next > later ? static_cast<int>(next - later) : 0;
             if (poll(fds, 2, timeout) < 0 && errno != EINTR) return;
             if (fds[1].revents != 0) {
                 stop = true;
                 return;
             }
+            readable = fds[0].revents != 0;
         }
     }
 };

@@ -36,6 +36,11 @@ add_executable(vexo32
     ${VEXO_X11_DIR}/main.cpp
 )
 target_link_libraries(vexo32 PRIVATE vexo_core X11::X11)
+# A saver runs for hours beside everything else: the C++ runtime is linked
+# in, only the parts the saver uses, so that its pages are not mapped and
+# relocated at every start, and no library is loaded that it does not need.
+target_compile_options(vexo32 PRIVATE -ffunction-sections -fdata-sections)
+target_link_options(vexo32 PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections -Wl,--as-needed)
 
 install(TARGETS vexo32 RUNTIME DESTINATION ${VEXO32_HACK_DIR} COMPONENT x11saver)
 install(FILES ${VEXO_X11_DIR}/vexo32.xml DESTINATION ${VEXO32_CONFIG_DIR} COMPONENT x11saver)
