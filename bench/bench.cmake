@@ -26,3 +26,9 @@ target_link_libraries(bench_ticks PRIVATE vexo_core)
 foreach(target bench_core bench_fake bench_ticks)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endforeach()
+
+# What a saver ticking every 30 ms costs at the least: measured beside the
+# running savers.
+find_package(X11 REQUIRED)
+add_executable(bench_floor ${VEXO_BENCH_DIR}/floor_savers.cpp)
+target_link_libraries(bench_floor PRIVATE X11::X11)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs each saver on the X display for a while and measures it from the
-# outside: CPU time (user + system, from /proc/PID/stat) over the window,
+# outside: CPU time (user + system, from /proc/PID/schedstat) over the window,
 # as a share of one core, and peak resident memory (VmHWM). Run by
 # bench/run.sh under scripts/with-display.sh, which provides the display
 # (Xvfb) and a fresh Wine prefix (so the .scr runs with the default
@@ -21,8 +21,16 @@ shift
 hz="$(getconf CLK_TCK)"
 settle=3
 
-# utime + stime of a process, in clock ticks; empty when it is gone.
-ticks_of() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
+# The CPU time of a process in nanoseconds, from the scheduler's own count
+# (the first field of /proc/PID/schedstat); where the kernel keeps no such
+# count, utime + stime from /proc/PID/stat, whose clock ticks are 10 ms.
+# Empty when the process is gone.
+if [ -r /proc/self/schedstat ]; then
+  ticks_of() { awk '{print $1}' "/proc/$1/schedstat" 2>/dev/null; }
+  hz=1000000000
+else
+  ticks_of() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
+fi
 hwm_of() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status" 2>/dev/null; }
 
 # The Wine processes of this prefix other than the saver.

@@ -15,8 +15,10 @@
 #   savers        each saver running for N seconds (60 by default) on a
 #                 1024x768 Xvfb: Vexo32.scr /s under Wine (the 32-bit and the
 #                 64-bit build, default settings), xscreensaver's deco and
-#                 popsquares with -root, and build/linux/vexo32 -root: CPU
-#                 time as a share of one core, and peak resident memory
+#                 popsquares with -root, build/linux/vexo32 -root, and the
+#                 two floors of bench_floor (a bare 30 ms wake-up, and an X
+#                 client doing a tick's least drawing): CPU time as a share
+#                 of one core, and peak resident memory
 #
 # Without --only it does all four. It builds what it measures with the
 # presets (linux, win32, win64) unless --no-build. Results go to stdout and
@@ -144,6 +146,10 @@ if wants savers; then
     [ -x "/usr/libexec/xscreensaver/$hack" ] && savers+=("xscreensaver $hack -root=/usr/libexec/xscreensaver/$hack -root")
   done
   [ -x "$linux/vexo32" ] && savers+=("vexo32 -root (native X11)=$linux/vexo32 -root")
+  if [ -x "$linux/bench_floor" ]; then
+    savers+=("the floor: a wake-up every 30 ms, nothing done=$linux/bench_floor wake"
+             "the floor: an X client moving the group rectangle every 30 ms=$linux/bench_floor x11")
+  fi
   # Names may hold blanks: measure-savers.sh takes NAME=COMMAND words, so
   # pass each with its blanks turned into underscores and back.
   words=()
@@ -161,9 +167,10 @@ if wants savers; then
         *32-bit*) target="under 1 % of one core (the .scr)" ;;
         *64-bit*) target="as the 32-bit" ;;
         *native*) target="under 0.2 % of one core and 4 MB resident" ;;
+        *floor*) target="a limit" ;;
         *) target="a peer" ;;
       esac
-      row "| $name, ${seconds} s at 1024x768 | $cpu % of one core (${cpus} s), peak RSS $((peak / 1024)) MiB ($peak KiB)$extra; X server: $xsrv % | $target |"
+      row "| $name, ${seconds} s at 1024x768 | $cpu % of one core (${cpus} s), peak RSS $(awk -v k="$peak" 'BEGIN {printf "%.1f", k / 1024}') MiB ($peak KiB)$extra; X server: $xsrv % | $target |"
     done
 fi
 echo "results: $results" >&2
