@@ -88,8 +88,9 @@ void blackenClientArea(WindowHandle window, DrawContext dc) {
 // in the client area, the rest keeps its pixels, and nothing is
 // invalidated. ScrollWindowEx also works on the window's update region,
 // which under Wine takes eight round trips to its server on every tick,
-// most of the saver's time; ScrollDC takes none. The saver window has a
-// private drawing context, so getting it costs nothing either.
+// most of the saver's time, and leaves part of the window invalid when the
+// rectangle reaches the client area's edge; ScrollDC takes none. The saver
+// window has a private drawing context, so getting it costs nothing either.
 void scrollWindowRect(WindowHandle window, int32_t dx, int32_t dy, const Rect& rect) {
     const HWND hwnd = toHwnd(window);
     HDC dc = GetDC(hwnd);
