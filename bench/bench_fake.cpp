@@ -3,9 +3,9 @@
 // copied): a tick and a per-second update at 1024 x 768 with the defaults.
 #include <benchmark/benchmark.h>
 
-#include "saver/geometry.h"
-#include "saver/movement.h"
-#include "saver/saver_window.h"
+#include "core/saver/geometry.h"
+#include "core/saver/movement.h"
+#include "core/saver/saver_window.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "bench/null_platform.h"
-#include "finetune/finetune.h"
-#include "saver/geometry.h"
-#include "saver/movement.h"
-#include "saver/random.h"
-#include "saver/saver_window.h"
+#include "core/finetune/finetune.h"
+#include "core/saver/geometry.h"
+#include "core/saver/movement.h"
+#include "core/saver/random.h"
+#include "core/saver/saver_window.h"
 #include "tests/fake/core_records.h"
 
 namespace bench {

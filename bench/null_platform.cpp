@@ -5,12 +5,12 @@
 // the work it caused.
 #include "bench/null_platform.h"
 
-#include "platform/clock.h"
-#include "platform/draw.h"
-#include "platform/message_box.h"
-#include "platform/registry.h"
-#include "platform/screen.h"
-#include "platform/window.h"
+#include "core/ports/clock.h"
+#include "core/ports/draw.h"
+#include "core/ports/tell_user.h"
+#include "core/ports/settings_store.h"
+#include "core/ports/screen.h"
+#include "core/ports/window.h"
 
 namespace null {
 Platform platform;

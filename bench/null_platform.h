@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "core/ports/types.h"
 
 namespace null {
 

@@ -14,8 +14,8 @@ set(VEXO_WIN32_SOURCES
     platform/win32/screen.cpp
     platform/win32/window.cpp
     platform/win32/command_line.cpp
-    platform/win32/registry.cpp
-    platform/win32/message_box.cpp
+    platform/win32/settings_store.cpp
+    platform/win32/tell_user.cpp
     platform/win32/dialog.cpp
 )
 add_library(vexo_win32 STATIC ${VEXO_WIN32_SOURCES})

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "platform/clock.h"
+#include "core/ports/clock.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // its behaviour.
 #include <windowsx.h>
 
-#include "config/config_dialog.h"
+#include "core/config/config_dialog.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/scrnsave.h"
 

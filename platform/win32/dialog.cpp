@@ -2,7 +2,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
-#include "platform/dialog.h"
+#include "core/ports/dialog.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/scrnsave.h"
 #include "res/resource_ids.h"

@@ -1,7 +1,7 @@
 // Drawing on GDI.
 #include <windows.h>
 
-#include "platform/draw.h"
+#include "core/ports/draw.h"
 #include "platform/win32/handles.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "platform/types.h"
+#include "core/ports/types.h"
 
 inline HWND toHwnd(WindowHandle w) { return reinterpret_cast<HWND>(w); }
 inline WindowHandle fromHwnd(HWND h) { return reinterpret_cast<WindowHandle>(h); }

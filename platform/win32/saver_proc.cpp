@@ -2,7 +2,7 @@
 // sequences and passes everything on to the library.
 #include "platform/win32/handles.h"
 #include "platform/win32/scrnsave.h"
-#include "saver/saver_window.h"
+#include "core/saver/saver_window.h"
 
 LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const WindowHandle w = fromHwnd(window);

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/screen.h"
+#include "core/ports/screen.h"
 
 int32_t screenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int32_t screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }

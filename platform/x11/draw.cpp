@@ -2,7 +2,7 @@
 // every block; the group is moved by copying the window's own pixels.
 #include <algorithm>
 
-#include "platform/draw.h"
+#include "core/ports/draw.h"
 #include "platform/x11/saver_display.h"
 #include "platform/x11/scroll_source.h"
 

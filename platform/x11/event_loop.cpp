@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/x11/full_screen.h"
+#include "platform/posix/screen.h"
 #include "platform/x11/saver_display.h"
-#include "saver/saver_window.h"
+#include "core/saver/saver_window.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/x11/clock_right.h"
+#include "platform/posix/clock.h"
 #include "platform/x11/event_loop.h"
-#include "platform/x11/full_screen.h"
+#include "platform/posix/screen.h"
 #include "platform/x11/invocation.h"
-#include "platform/x11/settings_command.h"
+#include "platform/posix/settings_command.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "core/ports/types.h"
 
 struct DrawingContext {
     GC gc;

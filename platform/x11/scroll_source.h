@@ -3,7 +3,7 @@
 // the destination becomes black there, as the saver expects of a scroll.
 #pragma once
 
-#include "platform/types.h"
+#include "core/ports/types.h"
 
 // The parts of rect moved by (dx, dy) whose source lies outside the area
 // 0 ... width, 0 ... height: at most four rectangles, put into parts;

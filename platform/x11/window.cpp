@@ -1,5 +1,5 @@
 // The saver's timer, run by the event loop, and whether a window exists.
-#include "platform/window.h"
+#include "core/ports/window.h"
 #include "platform/x11/saver_display.h"
 
 uint32_t startTimer(WindowHandle window, uint32_t id, uint32_t milliseconds) {

@@ -9,16 +9,17 @@ set(VEXO_X11_TESTS ${PROJECT_SOURCE_DIR}/tests/x11)
 # Everything of the platform that needs no X server: the settings files,
 # messages, the screen size record, the command line and the settings
 # command, the clocks' arithmetic.
+set(VEXO_POSIX_DIR ${PROJECT_SOURCE_DIR}/platform/posix)
 set(VEXO_X11_PORTABLE_SOURCES
-    ${VEXO_X11_DIR}/reg_text.cpp
-    ${VEXO_X11_DIR}/file_replace.cpp
-    ${VEXO_X11_DIR}/settings_places.cpp
-    ${VEXO_X11_DIR}/registry.cpp
-    ${VEXO_X11_DIR}/message_box.cpp
-    ${VEXO_X11_DIR}/screen.cpp
+    ${VEXO_POSIX_DIR}/reg_text.cpp
+    ${VEXO_POSIX_DIR}/file_replace.cpp
+    ${VEXO_POSIX_DIR}/settings_places.cpp
+    ${VEXO_POSIX_DIR}/settings_store.cpp
+    ${VEXO_POSIX_DIR}/tell_user.cpp
+    ${VEXO_POSIX_DIR}/screen.cpp
+    ${VEXO_POSIX_DIR}/settings_command.cpp
+    ${VEXO_POSIX_DIR}/clock.cpp
     ${VEXO_X11_DIR}/invocation.cpp
-    ${VEXO_X11_DIR}/settings_command.cpp
-    ${VEXO_X11_DIR}/clock_fields.cpp
     ${VEXO_X11_DIR}/scroll_source.cpp
 )
 
@@ -29,7 +30,6 @@ set(VEXO32_CONFIG_DIR /usr/share/xscreensaver/config CACHE PATH "Folder of xscre
 
 add_executable(vexo32
     ${VEXO_X11_PORTABLE_SOURCES}
-    ${VEXO_X11_DIR}/clock.cpp
     ${VEXO_X11_DIR}/draw.cpp
     ${VEXO_X11_DIR}/window.cpp
     ${VEXO_X11_DIR}/event_loop.cpp
@@ -47,15 +47,16 @@ install(FILES ${VEXO_X11_DIR}/vexo32.xml DESTINATION ${VEXO32_CONFIG_DIR} COMPON
 
 # Unit tests of the platform's logic, without X.
 find_package(GTest REQUIRED)
+set(VEXO_POSIX_TESTS ${PROJECT_SOURCE_DIR}/tests/posix)
 set(VEXO_X11_UNIT_TEST_SOURCES
-    ${VEXO_X11_TESTS}/reg_text_test.cpp
-    ${VEXO_X11_TESTS}/file_store_test.cpp
+    ${VEXO_POSIX_TESTS}/reg_text_test.cpp
+    ${VEXO_POSIX_TESTS}/file_store_test.cpp
     ${VEXO_X11_TESTS}/invocation_test.cpp
-    ${VEXO_X11_TESTS}/settings_command_test.cpp
-    ${VEXO_X11_TESTS}/clock_fields_test.cpp
+    ${VEXO_POSIX_TESTS}/settings_command_test.cpp
+    ${VEXO_POSIX_TESTS}/clock_test.cpp
     ${VEXO_X11_TESTS}/scroll_source_test.cpp
-    ${VEXO_X11_TESTS}/message_line_test.cpp
-    ${VEXO_X11_TESTS}/temp_folder.cpp
+    ${VEXO_POSIX_TESTS}/tell_user_test.cpp
+    ${VEXO_POSIX_TESTS}/temp_folder.cpp
 )
 add_executable(x11_unit_tests ${VEXO_X11_UNIT_TEST_SOURCES} ${VEXO_X11_PORTABLE_SOURCES})
 target_link_libraries(x11_unit_tests PRIVATE vexo_core GTest::gtest_main)
@@ -65,7 +66,7 @@ add_executable(x11_unit_tests_sanitized ${VEXO_X11_UNIT_TEST_SOURCES} ${VEXO_X11
 target_link_libraries(x11_unit_tests_sanitized PRIVATE vexo_core_sanitized GTest::gtest_main)
 add_test(NAME x11_unit_tests_sanitized COMMAND x11_unit_tests_sanitized)
 set_tests_properties(x11_unit_tests_sanitized PROPERTIES ENVIRONMENT
-                     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${VEXO_X11_TESTS}/lsan.supp")
+                     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${VEXO_POSIX_TESTS}/lsan.supp")
 
 # End to end on Xvfb. The decoder of screenshots is the one the Windows
 # end-to-end tests use, built natively; the host makes windows to draw

@@ -2,11 +2,11 @@
 // freshly started process; for the fakes and the benchmarks.
 #pragma once
 
-#include "finetune/finetune.h"
-#include "saver/geometry.h"
-#include "saver/movement.h"
-#include "saver/random.h"
-#include "saver/saver_window.h"
+#include "core/finetune/finetune.h"
+#include "core/saver/geometry.h"
+#include "core/saver/movement.h"
+#include "core/saver/random.h"
+#include "core/saver/saver_window.h"
 
 inline void resetSaverRecords() {
     settings = initialSettings;

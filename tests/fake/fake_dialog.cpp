@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "config/config_dialog.h"
-#include "platform/dialog.h"
+#include "core/config/config_dialog.h"
+#include "core/ports/dialog.h"
 #include "res/resource_ids.h"
 #include "tests/fake/fake_platform.h"
 

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/clock.h"
-#include "platform/draw.h"
-#include "platform/screen.h"
-#include "platform/window.h"
-#include "saver/geometry.h"
-#include "saver/movement.h"
-#include "saver/random.h"
-#include "config/config_dialog.h"
-#include "finetune/finetune.h"
-#include "settings/drift_text.h"
+#include "core/ports/clock.h"
+#include "core/ports/draw.h"
+#include "core/ports/screen.h"
+#include "core/ports/window.h"
+#include "core/saver/geometry.h"
+#include "core/saver/movement.h"
+#include "core/saver/random.h"
+#include "core/config/config_dialog.h"
+#include "core/finetune/finetune.h"
+#include "core/settings/drift_text.h"
 #include "tests/fake/core_records.h"
-#include "saver/saver_window.h"
+#include "core/saver/saver_window.h"
 
 namespace fake {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
-#include "platform/registry.h"
-#include "platform/types.h"
+#include "core/ports/tell_user.h"
+#include "core/ports/settings_store.h"
+#include "core/ports/types.h"
 
 struct Settings;
 

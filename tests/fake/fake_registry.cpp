@@ -1,10 +1,10 @@
 // The registry and message boxes behind their seams, for tests.
 #include <gtest/gtest.h>
 
-#include "platform/message_box.h"
-#include "platform/registry.h"
-#include "saver/geometry.h"
-#include "settings/store.h"
+#include "core/ports/tell_user.h"
+#include "core/ports/settings_store.h"
+#include "core/saver/geometry.h"
+#include "core/settings/store.h"
 #include "tests/fake/fake_platform.h"
 
 namespace fake {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "saver/geometry.h"
-#include "saver/movement.h"
+#include "core/saver/geometry.h"
+#include "core/saver/movement.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/unit/draws.h"
 #ifdef VEXO_FUZZ_REG_TEXT
-#include "platform/x11/reg_text.h"
+#include "platform/posix/reg_text.h"
 #endif
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "saver/geometry.h"
-#include "saver/movement.h"
+#include "core/saver/geometry.h"
+#include "core/saver/movement.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_input.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
-#include "saver/geometry.h"
-#include "settings/store.h"
+#include "core/ports/settings_store.h"
+#include "core/saver/geometry.h"
+#include "core/settings/store.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_input.h"

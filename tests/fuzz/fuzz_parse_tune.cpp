@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
-#include "settings/drift_text.h"
+#include "core/ports/settings_store.h"
+#include "core/settings/drift_text.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_input.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
-#include "platform/x11/reg_text.h"
+#include "core/ports/settings_store.h"
+#include "platform/posix/reg_text.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_input.h"
 

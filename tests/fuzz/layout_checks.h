@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "saver/geometry.h"
+#include "core/saver/geometry.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace fuzz {

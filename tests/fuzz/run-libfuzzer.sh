@@ -37,7 +37,7 @@ while [ "$#" -gt 0 ]; do
   shift
 done
 all=(parse_tune geometry_movement load_settings command_line)
-[ -f platform/x11/reg_text.cpp ] && all+=(reg_text)
+[ -f platform/posix/reg_text.cpp ] && all+=(reg_text)
 [ "${#targets[@]}" -eq 0 ] && targets=("${all[@]}")
 
 cxx="${CXX_LIBFUZZER:-clang++-14}"
@@ -47,12 +47,12 @@ flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer -I"$root" -Wall -Wextra -Werror
        -fsanitize=address,undefined -fno-sanitize-recover=all)
 
 # Sources every target links, compiled once with coverage.
-core=(saver/geometry.cpp saver/random.cpp saver/movement.cpp saver/saver_window.cpp settings/store.cpp
-      settings/drift_text.cpp finetune/finetune.cpp config/config_dialog.cpp
+core=(core/saver/geometry.cpp core/saver/random.cpp core/saver/movement.cpp core/saver/saver_window.cpp core/settings/store.cpp
+      core/settings/drift_text.cpp core/finetune/finetune.cpp core/config/config_dialog.cpp
       tests/fake/fake_platform.cpp tests/fake/fake_registry.cpp tests/fake/fake_dialog.cpp)
 declare -A extra=(
   [command_line]="platform/win32/command_line.cpp"
-  [reg_text]="platform/x11/reg_text.cpp"
+  [reg_text]="platform/posix/reg_text.cpp"
 )
 # Longest input per target: a settings file of a kilobyte is already long
 # (and each input reads it many times); the others need less.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
-#include "saver/geometry.h"
+#include "core/ports/types.h"
+#include "core/saver/geometry.h"
 #include "tests/fake/fake_platform.h"
 
 namespace longrun {

@@ -16,11 +16,11 @@
 #include <sstream>
 #include <string>
 
-#include "finetune/finetune.h"
-#include "platform/draw.h"
-#include "saver/geometry.h"
-#include "saver/movement.h"
-#include "saver/saver_window.h"
+#include "core/finetune/finetune.h"
+#include "core/ports/draw.h"
+#include "core/saver/geometry.h"
+#include "core/saver/movement.h"
+#include "core/saver/saver_window.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/long/fresh_render.h"
 #include "tests/long/machine.h"

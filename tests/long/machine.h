@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/types.h"
+#include "core/ports/types.h"
 #include "tests/fake/fake_platform.h"
 
 namespace longrun {

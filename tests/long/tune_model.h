@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
-#include "saver/geometry.h"
+#include "core/ports/types.h"
+#include "core/saver/geometry.h"
 #include "tests/long/machine.h"
 
 namespace longrun {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "config/config_dialog.h"
+#include "core/config/config_dialog.h"
 #include "res/resource_ids.h"
-#include "saver/geometry.h"
-#include "saver/saver_window.h"
+#include "core/saver/geometry.h"
+#include "core/saver/saver_window.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "saver/random.h"
+#include "core/saver/random.h"
 
 inline void scriptDraws(std::initializer_list<uint16_t> draws) {
     std::memset(r250.r250Words, 0, sizeof r250.r250Words);

@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "settings/drift_text.h"
+#include "core/settings/drift_text.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "finetune/finetune.h"
-#include "saver/geometry.h"
-#include "saver/saver_window.h"
+#include "core/finetune/finetune.h"
+#include "core/saver/geometry.h"
+#include "core/saver/saver_window.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "saver/geometry.h"
+#include "core/saver/geometry.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "saver/geometry.h"
-#include "saver/movement.h"
+#include "core/saver/geometry.h"
+#include "core/saver/movement.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/unit/draws.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "saver/random.h"
+#include "core/saver/random.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {

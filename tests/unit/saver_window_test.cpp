@@ -3,10 +3,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/draw.h"
-#include "saver/geometry.h"
-#include "saver/movement.h"
-#include "saver/saver_window.h"
+#include "core/ports/draw.h"
+#include "core/saver/geometry.h"
+#include "core/saver/movement.h"
+#include "core/saver/saver_window.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "saver/geometry.h"
-#include "settings/store.h"
+#include "core/saver/geometry.h"
+#include "core/settings/store.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {

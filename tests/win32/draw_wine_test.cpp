@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/draw.h"
+#include "core/ports/draw.h"
 #include "platform/win32/handles.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "saver/geometry.h"
-#include "settings/drift_text.h"
-#include "settings/store.h"
+#include "core/saver/geometry.h"
+#include "core/settings/drift_text.h"
+#include "core/settings/store.h"
 
 namespace {
 

@@ -1,0 +1,84 @@
+#include "core/finetune/finetune.h"
+
+#include "core/ports/clock.h"
+#include "core/ports/tell_user.h"
+#include "core/saver/geometry.h"
+#include "core/settings/store.h"
+
+int32_t secondCount = 0;
+
+namespace {
+
+// Saves the record; a failure switches fine tuning off, says so, and
+// stores the switch wherever it still can.
+void saveOrDisable(WindowHandle window) {
+    if (saveSettings() == 0) return;
+    showMessageBox(window, "Cannot save settings.\nFinetuning is disabled now.", kMessageCaption,
+                   MessageIcon::Question);
+    settings.Fine = 0;
+    saveSettings();
+}
+
+}  // namespace
+
+int fineTuneProbe(WindowHandle) {
+    if (settings.Fine == 0 || settings.Tune == 0) return 0;
+    // Setting the clock to its own current value tests the right.
+    const TimeOfDay now = utcTimeOfDay();
+    if (!setUtcTime(now)) {
+        settings.Fine = 0;
+        return -1;
+    }
+    return 1;
+}
+
+int fineTuneCheck(WindowHandle window) {
+    if (fineTuneProbe(window) <= 0) return 0;
+
+    // Last is a 32-bit value: read as unsigned seconds it holds until 2106.
+    const int64_t now = static_cast<uint32_t>(calendarSeconds());
+    const int64_t last = static_cast<uint32_t>(settings.Last);
+
+    if (last == 0 || last + kLongestPeriod < now || now + kLeastPeriod < last) {
+        settings.Last = static_cast<int32_t>(static_cast<uint32_t>(now));
+        settings.Rest = 0;
+        saveOrDisable(window);
+        return 0;
+    }
+    if (now < last + kLeastPeriod) return 0;
+
+    const int64_t acc = settings.Rest + (now - last) * settings.Tune;
+    const int64_t d = acc / kUnitsPerSecond;
+
+    TimeOfDay t = utcTimeOfDay();
+    const int64_t secs = t.wHour * 3600 + t.wMinute * 60 + t.wSecond + d;
+    // Never into the first or last minute of the UTC day, or another day.
+    if (secs <= kEarliestStep || secs >= kLatestStep) return 0;
+
+    int result = 0;
+    if (d != 0) {
+        t.wSecond = static_cast<uint16_t>(secs % 60);
+        t.wMinute = static_cast<uint16_t>(secs / 60 % 60);
+        t.wHour = static_cast<uint16_t>(secs / 3600);
+        result = setUtcTime(t) ? 1 : 0;
+        if (result == 0) {
+            showMessageBox(window, "Cannot adjust CMOS clock.\nFinetuning is disabled now.", kMessageCaption,
+                           MessageIcon::Question);
+            settings.Fine = 0;
+        }
+    }
+
+    settings.Last = static_cast<int32_t>(static_cast<uint32_t>(now));
+    settings.Sum = static_cast<int32_t>(static_cast<uint32_t>(settings.Sum) + static_cast<uint32_t>(d));
+    settings.Rest = static_cast<int32_t>(acc - d * kUnitsPerSecond);
+    saveOrDisable(window);
+    return result;
+}
+
+void fineTunePerSecond(WindowHandle window) {
+    ++secondCount;
+    if (secondCount > kUpdatesPerCheck) {
+        fineTuneCheck(window);
+        secondCount = 0;
+    }
+}

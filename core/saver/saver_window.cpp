@@ -1,0 +1,149 @@
+#include "core/saver/saver_window.h"
+
+#include "core/finetune/finetune.h"
+#include "core/ports/clock.h"
+#include "core/ports/draw.h"
+#include "core/ports/window.h"
+#include "core/saver/geometry.h"
+#include "core/saver/movement.h"
+#include "core/settings/store.h"
+
+SaverWindowState saverWindow = initialSaverWindow;
+Brush blockBrush = nullptr;
+
+namespace {
+
+void perSecondUpdate(WindowHandle window, const TimeOfDay& now) {
+    SaverWindowState& w = saverWindow;
+    if (w.pauseWindow != 0 && !windowExists(w.pauseWindow)) w.pauseWindow = 0;
+
+    DrawContext dc = getWindowContext(window);
+    w.maxRows = 0;
+    const int32_t left = displayPosition.left;
+    const int32_t bottom = displayPosition.bottom;
+    const int32_t pitch = geometry.pairPitch;
+    drawPair(dc, left, bottom, now.wHour, w.prevTime.wHour);
+    drawPair(dc, left + pitch, bottom, now.wMinute, w.prevTime.wMinute);
+    drawPair(dc, left + 2 * pitch, bottom, now.wSecond, w.prevTime.wSecond);
+    w.fullRedraw = false;
+    releaseWindowContext(window, dc);
+    w.prevTime = now;
+    fineTunePerSecond(window);
+}
+
+}  // namespace
+
+void saverCreate(WindowHandle window) {
+    loadSettings();
+    normaliseGeometry();
+    placeGroup();
+    fineTuneCheck(window);
+    restartMovementClock();
+    advanceMovement();
+    markFullRedraw();
+    createBlockImage(window);
+    saverWindow.timerId = startTimer(window, kSaverTimerId, kSaverTickMs);
+}
+
+void saverTick(WindowHandle window) {
+    SaverWindowState& w = saverWindow;
+    if (w.tickBusy) return;
+    w.tickBusy = true;
+
+    if (w.pauseWindow != 0) {
+        restartMovementClock();
+    } else {
+        advanceMovement();
+        const MoveStep step = moveStep;
+        if (step.stepX != 0 || step.stepY != 0) {
+            const Rect rect = groupRect(w.maxRows);
+            scrollWindowRect(window, step.stepX, step.stepY, rect);
+            DrawContext dc = getWindowContext(window);
+            blankStrips(dc, rect, step);
+            releaseWindowContext(window, dc);
+            displayPosition.left += step.stepX;
+            displayPosition.bottom += step.stepY;
+        }
+    }
+
+    const TimeOfDay now = localTimeOfDay();
+    if (now.wSecond != w.prevTime.wSecond) perSecondUpdate(window, now);
+
+    w.tickBusy = false;
+}
+
+void saverErase(WindowHandle window, DrawContext dc) {
+    blackenClientArea(window, dc);
+    markFullRedraw();
+}
+
+void saverActivate(uintptr_t wParam, uintptr_t lParam) {
+    if (wParam != 0) return;
+    const uint32_t low = static_cast<uint32_t>(lParam & 0xFFFFu);
+    saverWindow.pauseWindow = low != 0 ? low : 1;
+}
+
+void saverDestroy(WindowHandle window) {
+    if (saverWindow.timerId != 0) stopTimer(window, saverWindow.timerId);
+    deleteBlockImage();
+}
+
+int createBlockImage(WindowHandle window) {
+    SaverWindowState& w = saverWindow;
+    DrawContext dc = getWindowContext(window);
+    if (dc == nullptr) return 0;
+    blockBrush = makeSolidBrush(settings.Color);
+    w.blockImage = makeBlockImage(dc, settings.xSize, settings.ySize, blockBrush, settings.doRect != 0);
+    releaseWindowContext(window, dc);
+    return w.blockImage != nullptr ? 1 : 0;
+}
+
+void deleteBlockImage() {
+    SaverWindowState& w = saverWindow;
+    if (w.blockImage != nullptr) freeBlockImage(w.blockImage);
+    if (blockBrush != nullptr) freeBrush(blockBrush);
+    w.blockImage = nullptr;
+    blockBrush = nullptr;
+}
+
+void markFullRedraw() { saverWindow.fullRedraw = true; }
+
+void drawPair(DrawContext dc, int32_t x, int32_t bottom, int32_t value, int32_t previous) {
+    SaverWindowState& w = saverWindow;
+    const int32_t tens = value / 10;
+    const int32_t units = value % 10;
+    if (tens > w.maxRows) w.maxRows = tens;
+    if (units > w.maxRows) w.maxRows = units;
+    // After an erase every column is drawn whole, so a repaint leaves no
+    // holes until a digit next changes.
+    if (w.fullRedraw || previous / 10 != tens) drawColumn(dc, x, bottom, tens);
+    if (w.fullRedraw || previous % 10 != units) drawColumn(dc, x + settings.xSize + settings.xSpace, bottom, units);
+}
+
+void drawColumn(DrawContext dc, int32_t x, int32_t bottom, int32_t count) {
+    const SaverWindowState& w = saverWindow;
+    const int32_t width = settings.xSize;
+    const int32_t height = settings.ySize;
+    if (count == 0) {
+        for (int32_t i = 0; i < 10; ++i) blackenRect(dc, blockRect(x, bottom, i));
+        return;
+    }
+    const int32_t from = w.fullRedraw ? 0 : count - 1;
+    for (int32_t i = from; i < count; ++i) {
+        const Rect r = blockRect(x, bottom, i);
+        if (w.blockImage != nullptr) copyBlockImage(dc, w.blockImage, r.left, r.top, width, height);
+    }
+}
+
+void blankStrips(DrawContext dc, const Rect& rect, const MoveStep& step) {
+    if (step.stepX > 0) {
+        blackenRect(dc, Rect{rect.left, rect.top, rect.left + step.stepX, rect.bottom});
+    } else if (step.stepX < 0) {
+        blackenRect(dc, Rect{rect.right + step.stepX, rect.top, rect.right, rect.bottom});
+    }
+    if (step.stepY > 0) {
+        blackenRect(dc, Rect{rect.left, rect.top, rect.right, rect.top + step.stepY});
+    } else if (step.stepY < 0) {
+        blackenRect(dc, Rect{rect.left, rect.bottom + step.stepY, rect.right, rect.bottom});
+    }
+}

@@ -1,0 +1,335 @@
+#include "platform/posix/reg_text.h"
+
+#include <cstdio>
+
+#include "core/ports/settings_store.h"
+
+namespace regtext {
+
+namespace {
+
+constexpr char kFirstLine[] = "REGEDIT4";
+
+// A carriage return left over from mixed line ends counts as a blank.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+std::string trimmed(const std::string& s) {
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = lower(c);
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+void skipBlanks(const std::string& s, size_t& pos) {
+    while (pos < s.size() && isBlank(s[pos])) ++pos;
+}
+
+bool startsWithIgnoringCase(const std::string& s, size_t pos, const char* word) {
+    for (size_t i = 0; word[i] != '\0'; ++i)
+        if (pos + i >= s.size() || lower(s[pos + i]) != word[i]) return false;
+    return true;
+}
+
+// A quoted text from pos, which holds the opening quote; \\ and \" stand
+// for a backslash and a quote. pos ends after the closing quote.
+bool parseQuoted(const std::string& s, size_t& pos, std::string& out) {
+    if (pos >= s.size() || s[pos] != '"') return false;
+    out.clear();
+    for (++pos; pos < s.size(); ++pos) {
+        char c = s[pos];
+        if (c == '"') {
+            ++pos;
+            return true;
+        }
+        if (c == '\\') {
+            if (++pos >= s.size()) return false;
+            c = s[pos];
+        }
+        out += c;
+    }
+    return false;
+}
+
+// The name and the equals sign; pos ends at the data.
+bool parseName(const std::string& entry, size_t& pos, std::string& name) {
+    pos = 0;
+    skipBlanks(entry, pos);
+    if (pos < entry.size() && entry[pos] == '@') {
+        name.clear();
+        ++pos;
+    } else if (!parseQuoted(entry, pos, name)) {
+        return false;
+    }
+    skipBlanks(entry, pos);
+    if (pos >= entry.size() || entry[pos] != '=') return false;
+    ++pos;
+    skipBlanks(entry, pos);
+    return true;
+}
+
+bool onlyBlanksFrom(const std::string& s, size_t pos) {
+    skipBlanks(s, pos);
+    return pos == s.size();
+}
+
+// "01,ff,2a": bytes of one or two hex digits, separated by commas.
+bool parseHexBytes(const std::string& s, size_t pos, std::vector<uint8_t>& out) {
+    out.clear();
+    skipBlanks(s, pos);
+    if (pos == s.size()) return true;
+    for (;;) {
+        skipBlanks(s, pos);
+        int digits = 0;
+        unsigned byte = 0;
+        while (pos < s.size() && hexDigit(s[pos]) >= 0 && digits < 3) {
+            byte = byte * 16 + static_cast<unsigned>(hexDigit(s[pos]));
+            ++digits;
+            ++pos;
+        }
+        if (digits == 0 || digits > 2) return false;
+        out.push_back(static_cast<uint8_t>(byte));
+        skipBlanks(s, pos);
+        if (pos == s.size()) return true;
+        if (s[pos] != ',') return false;
+        ++pos;
+    }
+}
+
+bool isSection(const std::string& line, std::string& key) {
+    const std::string t = trimmed(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']') return false;
+    key = t.substr(1, t.size() - 2);
+    return true;
+}
+
+bool isComment(const std::string& line) {
+    const std::string t = trimmed(line);
+    return !t.empty() && t[0] == ';';
+}
+
+// An entry: lines first ... first + count - 1, joined.
+struct Entry {
+    size_t first;
+    size_t count;
+    std::string text;
+};
+
+// Visits the value entries of the key's section, in order. A line ending
+// in a backslash goes on in the next line, as long hex data does.
+template <typename Visit>
+void forEachEntry(const Document& doc, const std::string& keyName, Visit visit) {
+    bool inKey = false;
+    for (size_t i = 0; i < doc.lines.size();) {
+        const std::string& line = doc.lines[i];
+        std::string section;
+        if (isSection(line, section)) {
+            inKey = sameIgnoringCase(trimmed(section), keyName);
+            ++i;
+            continue;
+        }
+        if (trimmed(line).empty() || isComment(line)) {
+            ++i;
+            continue;
+        }
+        Entry e{i, 0, std::string()};
+        for (;;) {
+            std::string part = doc.lines[i];
+            while (!part.empty() && isBlank(part.back())) part.pop_back();
+            ++e.count;
+            ++i;
+            // A line ending in a backslash goes on into the next, but never
+            // into a blank line or a section header.
+            std::string next;
+            const bool goesOn = !part.empty() && part.back() == '\\' && i < doc.lines.size() &&
+                                !trimmed(doc.lines[i]).empty() && !isSection(doc.lines[i], next);
+            if (goesOn) part.pop_back();
+            if (e.count > 1) part = trimmed(part);
+            e.text += part;
+            if (!goesOn) break;
+        }
+        if (inKey) visit(e);
+    }
+}
+
+std::string quoted(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+Document parseDocument(const std::string& text) {
+    Document doc;
+    bool sawLineEnd = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last) end = text.size();
+        std::string line = text.substr(start, end - start);
+        const bool cr = !line.empty() && line.back() == '\r';
+        if (cr) line.pop_back();
+        if (!last && !sawLineEnd) {
+            doc.crlf = cr;
+            sawLineEnd = true;
+        }
+        doc.lines.push_back(line);
+        start = end + 1;
+    }
+    return doc;
+}
+
+std::string documentText(const Document& doc) {
+    const char* end = doc.crlf ? "\r\n" : "\n";
+    std::string text;
+    for (const std::string& line : doc.lines) {
+        text += line;
+        text += end;
+    }
+    return text;
+}
+
+Document newDocument(const std::string& keyName) {
+    Document doc;
+    doc.lines = {kFirstLine, "", "[" + keyName + "]"};
+    return doc;
+}
+
+bool parseValueEntry(const std::string& entry, std::string& name, Value& value) {
+    size_t pos = 0;
+    std::string n;
+    if (!parseName(entry, pos, n)) return false;
+    Value v;
+    if (pos < entry.size() && entry[pos] == '"') {
+        std::string text;
+        if (!parseQuoted(entry, pos, text) || !onlyBlanksFrom(entry, pos)) return false;
+        v.type = kRegSz;
+        v.data.assign(text.begin(), text.end());
+        v.data.push_back(0);
+    } else if (startsWithIgnoringCase(entry, pos, "dword:")) {
+        pos += 6;
+        uint32_t bits = 0;
+        int digits = 0;
+        for (; pos < entry.size() && hexDigit(entry[pos]) >= 0; ++pos, ++digits)
+            bits = bits << 4 | static_cast<uint32_t>(hexDigit(entry[pos]));
+        if (digits < 1 || digits > 8 || !onlyBlanksFrom(entry, pos)) return false;
+        v.type = kRegDword;
+        v.data = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+                  static_cast<uint8_t>(bits >> 24)};
+    } else if (startsWithIgnoringCase(entry, pos, "hex:")) {
+        v.type = kRegBinary;
+        if (!parseHexBytes(entry, pos + 4, v.data)) return false;
+    } else if (startsWithIgnoringCase(entry, pos, "hex(")) {
+        pos += 4;
+        uint32_t type = 0;
+        int digits = 0;
+        for (; pos < entry.size() && hexDigit(entry[pos]) >= 0; ++pos, ++digits)
+            type = type << 4 | static_cast<uint32_t>(hexDigit(entry[pos]));
+        if (digits < 1 || digits > 8 || pos + 1 >= entry.size() || entry[pos] != ')' || entry[pos + 1] != ':')
+            return false;
+        v.type = type;
+        if (!parseHexBytes(entry, pos + 2, v.data)) return false;
+    } else {
+        // A deletion (=-) or anything else: no value.
+        return false;
+    }
+    name = n;
+    value = v;
+    return true;
+}
+
+bool findValue(const Document& doc, const std::string& keyName, const std::string& name, Value& value) {
+    bool found = false;
+    forEachEntry(doc, keyName, [&](const Entry& e) {
+        std::string n;
+        Value v;
+        if (parseValueEntry(e.text, n, v) && sameIgnoringCase(n, name)) {
+            value = v;
+            found = true;
+        }
+    });
+    return found;
+}
+
+std::string dwordLine(const std::string& name, uint32_t value) {
+    char data[16];
+    std::snprintf(data, sizeof data, "dword:%08x", static_cast<unsigned>(value));
+    return quoted(name) + "=" + data;
+}
+
+void setDword(Document& doc, const std::string& keyName, const std::string& name, uint32_t value) {
+    const std::string line = dwordLine(name, value);
+
+    // The last entry that bears the name, even where its data is broken.
+    bool haveEntry = false;
+    Entry last{0, 0, std::string()};
+    forEachEntry(doc, keyName, [&](const Entry& e) {
+        size_t pos = 0;
+        std::string n;
+        if (parseName(e.text, pos, n) && sameIgnoringCase(n, name)) {
+            last = e;
+            haveEntry = true;
+        }
+    });
+    if (haveEntry) {
+        doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(last.first + 1),
+                        doc.lines.begin() + static_cast<std::ptrdiff_t>(last.first + last.count));
+        doc.lines[last.first] = line;
+        return;
+    }
+
+    // The end of the key's last section: its last line that is not blank.
+    bool haveSection = false;
+    size_t insertAt = 0;
+    bool inKey = false;
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        std::string section;
+        if (isSection(doc.lines[i], section)) {
+            inKey = sameIgnoringCase(trimmed(section), keyName);
+            if (inKey) {
+                haveSection = true;
+                insertAt = i + 1;
+            }
+        } else if (inKey && !trimmed(doc.lines[i]).empty()) {
+            insertAt = i + 1;
+        }
+    }
+    if (haveSection) {
+        // After a line that would go on into it, a blank line first.
+        std::string previous = doc.lines[insertAt - 1];
+        while (!previous.empty() && isBlank(previous.back())) previous.pop_back();
+        if (!previous.empty() && previous.back() == '\\') {
+            doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), "");
+            ++insertAt;
+        }
+        doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+        return;
+    }
+    if (doc.lines.empty()) doc.lines.push_back(kFirstLine);
+    if (!trimmed(doc.lines.back()).empty()) doc.lines.push_back("");
+    doc.lines.push_back("[" + keyName + "]");
+    doc.lines.push_back(line);
+}
+
+}  // namespace regtext

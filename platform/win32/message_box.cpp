@@ -1,9 +1,0 @@
-#include <windows.h>
-
-#include "platform/message_box.h"
-#include "platform/win32/handles.h"
-
-void showMessageBox(WindowHandle owner, const char* text, const char* caption, MessageIcon icon) {
-    const UINT style = MB_OK | (icon == MessageIcon::Question ? MB_ICONQUESTION : MB_ICONINFORMATION);
-    MessageBoxA(toHwnd(owner), text, caption, style);
-}

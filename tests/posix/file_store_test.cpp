@@ -1,0 +1,272 @@
+// The settings store on the settings files: the store's own steps over
+// real files in temporary folders.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/ports/settings_store.h"
+#include "platform/posix/file_replace.h"
+#include "platform/posix/reg_text.h"
+#include "platform/posix/settings_places.h"
+#include "core/saver/geometry.h"
+#include "core/settings/drift_text.h"
+#include "core/settings/store.h"
+#include "tests/posix/temp_folder.h"
+
+namespace {
+
+constexpr Settings kDefaults = {25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 0, 0, 0, 0};
+constexpr Settings kSample = {40, -3, 12, 17, 0, 9, 1, 77, 5, 0xFFC0FFEE, 1, -250, 1766188800, -4320000, 12};
+constexpr Settings kOther = {60, 4, 20, 30, 5, 11, 0, 33, -9, 0x00123456, 0, 9999, 17, 8639999, -7};
+
+const char kUserKey[] = "HKEY_CURRENT_USER\\Control Panel\\Screen Saver.Vexo";
+const char kMachineKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Omba\\Vexo32";
+
+bool same(const Settings& a, const Settings& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool sameUserPart(const Settings& a, const Settings& b) {
+    return a.xSize == b.xSize && a.xSpace == b.xSpace && a.xSpace2 == b.xSpace2 && a.ySize == b.ySize &&
+           a.ySpace == b.ySpace && a.ySpace5 == b.ySpace5 && a.doRect == b.doRect && a.Speed == b.Speed &&
+           a.Gravity == b.Gravity && a.Color == b.Color && a.Fine == b.Fine;
+}
+
+bool sameMachinePart(const Settings& a, const Settings& b) {
+    return a.Tune == b.Tune && a.Last == b.Last && a.Rest == b.Rest && a.Sum == b.Sum;
+}
+
+// A file that stands where a folder should be: no one, root included, can
+// make a folder below it.
+void blockFolder(const std::string& folder) {
+    const std::string parent = folder.substr(0, folder.rfind('/'));
+    ASSERT_EQ(files::makeFolders(parent.substr(0, parent.rfind('/'))), 0);
+    writeText(parent, "not a folder\n");
+}
+
+class FileStore : public SettingsPlacesTest {};
+
+TEST_F(FileStore, TheSettingsPlacesFollowTheEnvironment) {
+    EXPECT_EQ(places::userFile(), userFile());
+    EXPECT_EQ(places::machineFile(), machineFile());
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(places::userFile(), temp() + "/home/.config/vexo32/user.reg");
+    setVariable("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(places::userFile(), temp() + "/home/.config/vexo32/user.reg") << "a relative folder is ignored";
+    unsetenv("VEXO32_MACHINE_DIR");
+    EXPECT_EQ(places::machineFile(), "/var/lib/vexo32/machine.reg");
+}
+
+TEST_F(FileStore, ALoadOnNoFilesCreatesBothKeysWritesNoValueAndTakesTheDefaults) {
+    testing::internal::CaptureStderr();
+    loadSettings();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(same(settings, kDefaults));
+    EXPECT_EQ(readText(userFile()), std::string("REGEDIT4\n\n[") + kUserKey + "]\n");
+    EXPECT_EQ(readText(machineFile()), std::string("REGEDIT4\n\n[") + kMachineKey + "]\n");
+}
+
+TEST_F(FileStore, ASaveWritesEveryValueAndALoadGivesEveryFieldBack) {
+    settings = kSample;
+    EXPECT_EQ(saveSettings(), 0);
+    EXPECT_EQ(readText(userFile()), std::string("REGEDIT4\n\n[") + kUserKey +
+                                        "]\n"
+                                        "\"xSize\"=dword:00000028\n"
+                                        "\"xSpace\"=dword:fffffffd\n"
+                                        "\"xSpace2\"=dword:0000000c\n"
+                                        "\"ySize\"=dword:00000011\n"
+                                        "\"ySpace\"=dword:00000000\n"
+                                        "\"ySpace5\"=dword:00000009\n"
+                                        "\"doRect\"=dword:00000001\n"
+                                        "\"Speed\"=dword:0000004d\n"
+                                        "\"Gravity\"=dword:00000005\n"
+                                        "\"Color\"=dword:ffc0ffee\n"
+                                        "\"Fine\"=dword:00000001\n");
+    EXPECT_EQ(readText(machineFile()), std::string("REGEDIT4\n\n[") + kMachineKey +
+                                           "]\n"
+                                           "\"Tune\"=dword:ffffff06\n"
+                                           "\"Last\"=dword:6945e700\n"
+                                           "\"Rest\"=dword:ffbe1500\n"
+                                           "\"Sum\"=dword:0000000c\n");
+    for (const Settings& s : {kSample, kOther, kDefaults}) {
+        settings = s;
+        ASSERT_EQ(saveSettings(), 0);
+        settings = initialSettings;
+        loadSettings();
+        EXPECT_TRUE(same(settings, s)) << "xSize " << s.xSize;
+    }
+}
+
+TEST_F(FileStore, ASaveKeepsTheLinesAndValuesThatAreNotOurs) {
+    ASSERT_EQ(files::makeFolders(userFolder()), 0);
+    const std::string before = std::string("REGEDIT4\r\n\r\n; kept by hand\r\n[") + kUserKey +
+                               "]\r\n\"Note\"=\"mine\"\r\n\"xSize\"=dword:00000001\r\n\"Blob\"=hex:01,02,\\\r\n  03\r\n"
+                               "\r\n[HKEY_CURRENT_USER\\Somewhere\\Else]\r\n\"Speed\"=dword:00000063\r\n";
+    writeText(userFile(), before);
+    settings = kSample;
+    ASSERT_EQ(saveSettings(), 0);
+    const std::string after = readText(userFile());
+    for (const char* kept : {"REGEDIT4\r\n\r\n; kept by hand\r\n", "\"Note\"=\"mine\"\r\n\"xSize\"=dword:00000028\r\n",
+                             "\"Blob\"=hex:01,02,\\\r\n  03\r\n",
+                             "\r\n[HKEY_CURRENT_USER\\Somewhere\\Else]\r\n\"Speed\"=dword:00000063\r\n"})
+        EXPECT_NE(after.find(kept), std::string::npos) << kept << " in\n" << after;
+    EXPECT_EQ(after.find("\"xSize\"=dword:00000001"), std::string::npos);
+    EXPECT_EQ(after.find("\n\n"), std::string::npos) << "every line ends in CR LF, as before";
+}
+
+TEST_F(FileStore, ValuesThatDoNotParseOrHaveAnotherTypeReadAsTheirDefaultsAndStay) {
+    ASSERT_EQ(files::makeFolders(userFolder()), 0);
+    const std::string text = std::string("REGEDIT4\n\n[") + kUserKey +
+                             "]\n\"xSize\"=\"40\"\nxSpace=dword:00000001\n\"xSpace2\"=dword:0000zz01\n"
+                             "\"ySize\"=hex(b):01,00,00,00,00,00,00,00\n\"ySpace\"=hex:07,00\n\"Speed\"=dword:00000000\n"
+                             "\"Gravity\"=dword:fffffff9\n";
+    writeText(userFile(), text);
+    loadSettings();
+    EXPECT_EQ(settings.xSize, 25);
+    EXPECT_EQ(settings.xSpace, 8);
+    EXPECT_EQ(settings.xSpace2, 30);
+    EXPECT_EQ(settings.ySize, 20);
+    EXPECT_EQ(settings.ySpace, 2);
+    EXPECT_EQ(settings.Speed, 0) << "a stored 0 loads as 0";
+    EXPECT_EQ(settings.Gravity, -7);
+    EXPECT_EQ(readText(userFile()), text) << "a load writes nothing";
+}
+
+TEST_F(FileStore, WithoutTheMachineWideKeyItsValuesTakeTheirDefaultsAndASaveFails) {
+    // First a machine-wide key with values in it, then one that cannot be
+    // opened: a folder that cannot be made, a file that cannot be read.
+    settings = kSample;
+    ASSERT_EQ(saveSettings(), 0);
+    const std::string other = temp() + "/blocked/machine";
+    const std::string unreadable = temp() + "/unreadable";
+    ASSERT_EQ(files::makeFolders(unreadable + "/machine.reg"), 0);
+    blockFolder(other);
+    Settings stored = kSample;
+    for (const std::string& folder : {other, unreadable}) {
+        setVariable("VEXO32_MACHINE_DIR", folder);
+        settings = initialSettings;
+        testing::internal::CaptureStderr();
+        loadSettings();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no message";
+        Settings expected = stored;
+        expected.Tune = expected.Last = expected.Rest = expected.Sum = 0;
+        EXPECT_TRUE(same(settings, expected)) << folder;
+
+        stored = stored.xSize == kOther.xSize ? kSample : kOther;
+        settings = stored;
+        EXPECT_NE(saveSettings(), 0) << folder;
+        settings = initialSettings;
+        loadSettings();
+        EXPECT_TRUE(sameUserPart(settings, stored)) << "the per-user values are written all the same";
+    }
+}
+
+TEST_F(FileStore, WithoutThePerUserKeyALoadChangesNothingAndASaveWritesNothing) {
+    blockFolder(userFolder());
+    settings = kOther;
+    testing::internal::CaptureStderr();
+    loadSettings();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Vexo: Cannot load settings\n");
+    EXPECT_TRUE(same(settings, kOther));
+
+    testing::internal::CaptureStderr();
+    EXPECT_NE(saveSettings(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Vexo: Cannot save settings\n");
+    regtext::Value v;
+    EXPECT_FALSE(regtext::findValue(regtext::parseDocument(readText(machineFile())), kMachineKey, "Tune", v))
+        << "nothing machine-wide either";
+}
+
+TEST_F(FileStore, ASaveReplacesTheFileALinkNamesAndKeepsItsPermissions) {
+    settings = kDefaults;
+    ASSERT_EQ(saveSettings(), 0);
+    const std::string real = temp() + "/dotfiles/vexo32.reg";
+    ASSERT_EQ(files::makeFolders(temp() + "/dotfiles"), 0);
+    ASSERT_EQ(rename(userFile().c_str(), real.c_str()), 0);
+    ASSERT_EQ(symlink(real.c_str(), userFile().c_str()), 0);
+    ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+
+    settings = kSample;
+    ASSERT_EQ(saveSettings(), 0);
+    struct stat st;
+    ASSERT_EQ(lstat(userFile().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays";
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(readText(real).find("\"xSize\"=dword:00000028"), std::string::npos);
+    EXPECT_EQ(folderNames(userFolder()), std::vector<std::string>{"user.reg"}) << "no temporary file is left";
+}
+
+TEST_F(FileStore, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
+    settings = kSample;
+    ASSERT_EQ(saveSettings(), 0);
+    for (int round = 0; round < 20; ++round) {
+        const std::string before = readText(userFile());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (long i = 0;; ++i) {
+                settings = i % 2 == 0 ? kOther : kSample;
+                saveSettings();
+            }
+        }
+        // Once the child has saved a few times it is killed, most likely
+        // in the middle of a save, since saving is all it does.
+        int changes = 0;
+        std::string seen = before;
+        for (int poll = 0; poll < 20000 && changes < 3 + round % 4; ++poll) {
+            usleep(200);
+            const std::string now = readText(userFile());
+            if (now != seen) {
+                ++changes;
+                seen = now;
+            }
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_GE(changes, 1) << "the child saved";
+
+        settings = initialSettings;
+        loadSettings();
+        EXPECT_TRUE(sameUserPart(settings, kSample) || sameUserPart(settings, kOther)) << "round " << round;
+        EXPECT_TRUE(sameMachinePart(settings, kSample) || sameMachinePart(settings, kOther)) << "round " << round;
+        // Opening the keys (by that load) removed the dead writer's
+        // temporary files.
+        EXPECT_EQ(folderNames(userFolder()), std::vector<std::string>{"user.reg"}) << "round " << round;
+        EXPECT_EQ(folderNames(machineFolder()), std::vector<std::string>{"machine.reg"}) << "round " << round;
+    }
+}
+
+TEST_F(FileStore, ATemporaryFileOfALiveWriterIsLeftAlone) {
+    loadSettings();
+    const std::string mine = userFolder() + "/.user.reg." + std::to_string(getpid()) + ".abcdef";
+    const std::string dead = userFolder() + "/.user.reg.999999999.abcdef";
+    const std::string foreign = userFolder() + "/.user.reg.notes";
+    for (const std::string& f : {mine, dead, foreign}) writeText(f, "x");
+    loadSettings();
+    EXPECT_TRUE(exists(mine));
+    EXPECT_FALSE(exists(dead));
+    EXPECT_TRUE(exists(foreign)) << "a name of another form is not ours";
+}
+
+TEST_F(FileStore, TheDecimalSeparatorIsTheLocalesDecimalPoint) {
+    readDecimalSeparator();
+    EXPECT_EQ(decimalSeparator, '.') << "the C locale";
+
+    // A locale with a decimal comma, made here where the machine can.
+    const std::string locales = temp() + "/locales";
+    ASSERT_EQ(files::makeFolders(locales), 0);
+    const std::string make = "localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    setVariable("LOCPATH", locales);
+    setVariable("LC_ALL", "de_DE.UTF-8");
+    readDecimalSeparator();
+    EXPECT_EQ(decimalSeparator, ',');
+    EXPECT_STREQ(formatTune(150).text, "1,50");
+}
+
+}  // namespace

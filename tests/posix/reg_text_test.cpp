@@ -1,0 +1,164 @@
+// The text of the settings files: what each line reads as, and what a
+// written value leaves of the rest of the file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ports/settings_store.h"
+#include "platform/posix/reg_text.h"
+
+namespace {
+
+const std::string kKey = "HKEY_CURRENT_USER\\Control Panel\\Screen Saver.Vexo";
+
+std::string inKey(const std::string& line, const char* end = "\n") {
+    return std::string("REGEDIT4") + end + end + "[" + kKey + "]" + end + line + end;
+}
+
+std::vector<uint8_t> dword(uint32_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 24)};
+}
+
+std::vector<uint8_t> bytes(const char* text) {
+    std::vector<uint8_t> out(text, text + std::char_traits<char>::length(text));
+    out.push_back(0);
+    return out;
+}
+
+struct LineCase {
+    const char* what;
+    std::string text;  // the whole file
+    bool found;
+    uint32_t type;
+    std::vector<uint8_t> data;
+};
+
+TEST(RegText, EachLineReadsAsItsValueOrAsMissing) {
+    const std::string otherKey = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Other]\n\"xSize\"=dword:00000028\n";
+    const LineCase cases[] = {
+        {"a dword", inKey("\"xSize\"=dword:00000019"), true, kRegDword, dword(25)},
+        {"upper-case hex digits", inKey("\"xSize\"=dword:0000001A"), true, kRegDword, dword(26)},
+        {"fewer than eight digits", inKey("\"xSize\"=dword:1a"), true, kRegDword, dword(26)},
+        {"all bits", inKey("\"xSize\"=dword:ffffffff"), true, kRegDword, dword(0xFFFFFFFFu)},
+        {"the name in another case", inKey("\"XSIZE\"=dword:00000019"), true, kRegDword, dword(25)},
+        {"the type in another case", inKey("\"xSize\"=DWORD:00000019"), true, kRegDword, dword(25)},
+        {"blanks around", inKey("  \"xSize\" = dword:00000019\t"), true, kRegDword, dword(25)},
+        {"CRLF line ends", inKey("\"xSize\"=dword:00000019", "\r\n"), true, kRegDword, dword(25)},
+        {"a string", inKey("\"xSize\"=\"40\""), true, kRegSz, bytes("40")},
+        {"a string with escapes", inKey("\"xSize\"=\"a\\\\b\\\"c\""), true, kRegSz, bytes("a\\b\"c")},
+        {"binary", inKey("\"xSize\"=hex:28,00,00,00"), true, kRegBinary, {0x28, 0, 0, 0}},
+        {"a qword", inKey("\"xSize\"=hex(b):28,00,00,00,00,00,00,00"), true, kRegQword, {0x28, 0, 0, 0, 0, 0, 0, 0}},
+        {"a dword in hex form", inKey("\"xSize\"=hex(4):28,00,00,00"), true, kRegDword, dword(40)},
+        {"hex going on in the next line", inKey("\"xSize\"=hex:28,00,\\\n  00,00"), true, kRegBinary, {0x28, 0, 0, 0}},
+        {"empty binary", inKey("\"xSize\"=hex:"), true, kRegBinary, {}},
+        {"a bad hex digit", inKey("\"xSize\"=dword:0000001g"), false, 0, {}},
+        {"nine digits", inKey("\"xSize\"=dword:123456789"), false, 0, {}},
+        {"no digits", inKey("\"xSize\"=dword:"), false, 0, {}},
+        {"a bad byte", inKey("\"xSize\"=hex:28,0x,00,00"), false, 0, {}},
+        {"a three-digit byte", inKey("\"xSize\"=hex:280,00"), false, 0, {}},
+        {"a bad type number", inKey("\"xSize\"=hex(z):28"), false, 0, {}},
+        {"no quotes", inKey("xSize=dword:00000019"), false, 0, {}},
+        {"no closing quote", inKey("\"xSize=dword:00000019"), false, 0, {}},
+        {"an unclosed string", inKey("\"xSize\"=\"40"), false, 0, {}},
+        {"no equals sign", inKey("\"xSize\" dword:00000019"), false, 0, {}},
+        {"something after the value", inKey("\"xSize\"=dword:00000019 ; note"), false, 0, {}},
+        {"an unknown type", inKey("\"xSize\"=word:00000019"), false, 0, {}},
+        {"a deletion", inKey("\"xSize\"=-"), false, 0, {}},
+        {"a comment", inKey(";\"xSize\"=dword:00000019"), false, 0, {}},
+        {"another name", inKey("\"xSize2\"=dword:00000019"), false, 0, {}},
+        {"another key", otherKey, false, 0, {}},
+        {"before any key", "REGEDIT4\n\"xSize\"=dword:00000019\n[" + kKey + "]\n", false, 0, {}},
+    };
+    for (const LineCase& c : cases) {
+        const regtext::Document doc = regtext::parseDocument(c.text);
+        regtext::Value v;
+        const bool found = regtext::findValue(doc, kKey, "xSize", v);
+        EXPECT_EQ(found, c.found) << c.what;
+        if (found && c.found) {
+            EXPECT_EQ(v.type, c.type) << c.what;
+            EXPECT_EQ(v.data, c.data) << c.what;
+        }
+    }
+}
+
+TEST(RegText, TheLastEntryThatParsesCountsAndTheKeyNameIgnoresCase) {
+    const regtext::Document doc = regtext::parseDocument(
+        "REGEDIT4\n\n[hkey_current_user\\control panel\\screen saver.vexo]\n\"Speed\"=dword:00000001\n"
+        "\"Speed\"=dword:00000002\n\"Speed\"=dword:zz\n");
+    regtext::Value v;
+    ASSERT_TRUE(regtext::findValue(doc, kKey, "Speed", v));
+    EXPECT_EQ(v.data, dword(2));
+}
+
+TEST(RegText, TextRoundTripsLineForLine) {
+    const char* const texts[] = {
+        "REGEDIT4\n\n[K]\n\"a\"=dword:00000001\n",
+        "REGEDIT4\r\n\r\n; note\r\n[K]\r\n\"a\"=hex:01,\\\r\n  02\r\n",
+        "",
+    };
+    for (const char* t : texts) EXPECT_EQ(regtext::documentText(regtext::parseDocument(t)), t);
+    // A last line without its line end gets one.
+    EXPECT_EQ(regtext::documentText(regtext::parseDocument("REGEDIT4\n[K]")), "REGEDIT4\n[K]\n");
+}
+
+struct SetCase {
+    const char* what;
+    std::string before;
+    std::string after;
+};
+
+TEST(RegText, SettingAValueKeepsEveryOtherLine) {
+    const std::string k = "[" + kKey + "]";
+    const SetCase cases[] = {
+        {"replaced in place", "REGEDIT4\n\n; mine\n" + k + "\n\"xSize\"=dword:00000001\n\"Other\"=\"x\"\n",
+         "REGEDIT4\n\n; mine\n" + k + "\n\"xSize\"=dword:00000028\n\"Other\"=\"x\"\n"},
+        {"the last of two replaced", k + "\n\"xSize\"=dword:00000001\n\"XSIZE\"=dword:00000002\n",
+         k + "\n\"xSize\"=dword:00000001\n\"xSize\"=dword:00000028\n"},
+        {"a broken entry replaced", k + "\n\"xSize\"=dword:zz\n", k + "\n\"xSize\"=dword:00000028\n"},
+        {"an entry of another type replaced", k + "\n\"xSize\"=hex:01,\\\n  02\n\"b\"=dword:00000000\n",
+         k + "\n\"xSize\"=dword:00000028\n\"b\"=dword:00000000\n"},
+        {"added at the end of the key, before the blank line and the next key",
+         "REGEDIT4\n\n" + k + "\n\"a\"=dword:00000001\n\n[HKEY_CURRENT_USER\\Other]\n\"xSize\"=dword:00000005\n",
+         "REGEDIT4\n\n" + k + "\n\"a\"=dword:00000001\n\"xSize\"=dword:00000028\n\n[HKEY_CURRENT_USER\\Other]\n"
+         "\"xSize\"=dword:00000005\n"},
+        {"added below the key line", "REGEDIT4\n\n" + k + "\n", "REGEDIT4\n\n" + k + "\n\"xSize\"=dword:00000028\n"},
+        {"the key added", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Other]\n\"a\"=\"b\"\n",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Other]\n\"a\"=\"b\"\n\n" + k + "\n\"xSize\"=dword:00000028\n"},
+        {"an empty file", "", "REGEDIT4\n\n" + k + "\n\"xSize\"=dword:00000028\n"},
+        {"CRLF kept", "REGEDIT4\r\n\r\n" + k + "\r\n\"a\"=dword:00000001\r\n",
+         "REGEDIT4\r\n\r\n" + k + "\r\n\"a\"=dword:00000001\r\n\"xSize\"=dword:00000028\r\n"},
+        {"a line without quotes is not the value", k + "\nxSize=dword:00000001\n",
+         k + "\nxSize=dword:00000001\n\"xSize\"=dword:00000028\n"},
+    };
+    for (const SetCase& c : cases) {
+        regtext::Document doc = regtext::parseDocument(c.before);
+        regtext::setDword(doc, kKey, "xSize", 40);
+        EXPECT_EQ(regtext::documentText(doc), c.after) << c.what;
+        regtext::Value v;
+        ASSERT_TRUE(regtext::findValue(doc, kKey, "xSize", v)) << c.what;
+        EXPECT_EQ(v.data, dword(40)) << c.what;
+    }
+}
+
+TEST(RegText, NamesWithQuotesAndBackslashesGoBothWays) {
+    EXPECT_EQ(regtext::dwordLine("Gravity", static_cast<uint32_t>(-2)), "\"Gravity\"=dword:fffffffe");
+    EXPECT_EQ(regtext::dwordLine("a\"b\\c", 1), "\"a\\\"b\\\\c\"=dword:00000001");
+    std::string name;
+    regtext::Value v;
+    ASSERT_TRUE(regtext::parseValueEntry(regtext::dwordLine("a\"b\\c", 7), name, v));
+    EXPECT_EQ(name, "a\"b\\c");
+    EXPECT_EQ(v.data, dword(7));
+    ASSERT_TRUE(regtext::parseValueEntry("@=\"default\"", name, v));
+    EXPECT_EQ(name, "");
+}
+
+TEST(RegText, ANewFileHoldsTheKeyAndNoValue) {
+    const regtext::Document doc = regtext::newDocument(kKey);
+    EXPECT_EQ(regtext::documentText(doc), "REGEDIT4\n\n[" + kKey + "]\n");
+    regtext::Value v;
+    EXPECT_FALSE(regtext::findValue(doc, kKey, "xSize", v));
+}
+
+}  // namespace
