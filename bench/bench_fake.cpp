@@ -21,16 +21,16 @@ void createOnTheFake() {
     fake::state.local = TimeOfDay{2026, 12, 0, 20, 18, 49, 58, 0};  // 9 rows
     saverCreate(fake::handleOf(screen));
     fake::state.milliseconds += 30;
-    fake::state.local.wSecond = 59;
+    fake::state.local.second = 59;
     saverTick(fake::handleOf(screen));
 }
 
 void nextSecond(TimeOfDay& t) {
-    if (++t.wSecond < 60) return;
-    t.wSecond = 0;
-    if (++t.wMinute < 60) return;
-    t.wMinute = 0;
-    t.wHour = static_cast<uint16_t>((t.wHour + 1) % 24);
+    if (++t.second < 60) return;
+    t.second = 0;
+    if (++t.minute < 60) return;
+    t.minute = 0;
+    t.hour = static_cast<uint16_t>((t.hour + 1) % 24);
 }
 
 void TickOnTheFake(benchmark::State& state) {

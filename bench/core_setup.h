@@ -29,17 +29,17 @@ inline void createSaver(int32_t width = 1024, int32_t height = 768) {
     saverCreate(window());
     // The first per-second update, so that maxRows holds the time's rows.
     null::platform.milliseconds += 30;
-    null::platform.local.wSecond = static_cast<uint16_t>((null::platform.local.wSecond + 1) % 60);
+    null::platform.local.second = static_cast<uint16_t>((null::platform.local.second + 1) % 60);
     saverTick(window());
 }
 
 // One second later, on the clock the display reads.
 inline void nextSecond(TimeOfDay& t) {
-    if (++t.wSecond < 60) return;
-    t.wSecond = 0;
-    if (++t.wMinute < 60) return;
-    t.wMinute = 0;
-    t.wHour = static_cast<uint16_t>((t.wHour + 1) % 24);
+    if (++t.second < 60) return;
+    t.second = 0;
+    if (++t.minute < 60) return;
+    t.minute = 0;
+    t.hour = static_cast<uint16_t>((t.hour + 1) % 24);
 }
 
 }  // namespace bench

@@ -51,15 +51,15 @@ int fineTuneCheck(WindowHandle window) {
     const int64_t d = acc / kUnitsPerSecond;
 
     TimeOfDay t = utcTimeOfDay();
-    const int64_t secs = t.wHour * 3600 + t.wMinute * 60 + t.wSecond + d;
+    const int64_t secs = t.hour * 3600 + t.minute * 60 + t.second + d;
     // Never into the first or last minute of the UTC day, or another day.
     if (secs <= kEarliestStep || secs >= kLatestStep) return 0;
 
     int result = 0;
     if (d != 0) {
-        t.wSecond = static_cast<uint16_t>(secs % 60);
-        t.wMinute = static_cast<uint16_t>(secs / 60 % 60);
-        t.wHour = static_cast<uint16_t>(secs / 3600);
+        t.second = static_cast<uint16_t>(secs % 60);
+        t.minute = static_cast<uint16_t>(secs / 60 % 60);
+        t.hour = static_cast<uint16_t>(secs / 3600);
         result = setUtcTime(t) ? 1 : 0;
         if (result == 0) {
             showMessageBox(window, "Cannot adjust CMOS clock.\nFinetuning is disabled now.", kMessageCaption,

@@ -1,4 +1,5 @@
-// Portable types shared by the core and the platforms.
+// The types the ports speak in, owned by the core: every platform's
+// adapters and the test fakes map their own onto these.
 #pragma once
 
 #include <cstdint>
@@ -11,16 +12,16 @@ struct Rect {
     int32_t bottom;
 };
 
-// A date and time of day with the fields of the Win32 SYSTEMTIME.
+// A date and time of day.
 struct TimeOfDay {
-    uint16_t wYear;
-    uint16_t wMonth;
-    uint16_t wDayOfWeek;
-    uint16_t wDay;
-    uint16_t wHour;
-    uint16_t wMinute;
-    uint16_t wSecond;
-    uint16_t wMilliseconds;
+    uint16_t year;          // e.g. 2026
+    uint16_t month;         // 1 ... 12
+    uint16_t dayOfWeek;     // 0 (Sunday) ... 6
+    uint16_t day;           // 1 ... 31
+    uint16_t hour;          // 0 ... 23
+    uint16_t minute;        // 0 ... 59
+    uint16_t second;        // 0 ... 59
+    uint16_t milliseconds;  // 0 ... 999
 };
 
 // Opaque handles: each platform (and the test fakes) gives them meaning.

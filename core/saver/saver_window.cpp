@@ -22,9 +22,9 @@ void perSecondUpdate(WindowHandle window, const TimeOfDay& now) {
     const int32_t left = displayPosition.left;
     const int32_t bottom = displayPosition.bottom;
     const int32_t pitch = geometry.pairPitch;
-    drawPair(dc, left, bottom, now.wHour, w.prevTime.wHour);
-    drawPair(dc, left + pitch, bottom, now.wMinute, w.prevTime.wMinute);
-    drawPair(dc, left + 2 * pitch, bottom, now.wSecond, w.prevTime.wSecond);
+    drawPair(dc, left, bottom, now.hour, w.prevTime.hour);
+    drawPair(dc, left + pitch, bottom, now.minute, w.prevTime.minute);
+    drawPair(dc, left + 2 * pitch, bottom, now.second, w.prevTime.second);
     w.fullRedraw = false;
     releaseWindowContext(window, dc);
     w.prevTime = now;
@@ -67,7 +67,7 @@ void saverTick(WindowHandle window) {
     }
 
     const TimeOfDay now = localTimeOfDay();
-    if (now.wSecond != w.prevTime.wSecond) perSecondUpdate(window, now);
+    if (now.second != w.prevTime.second) perSecondUpdate(window, now);
 
     w.tickBusy = false;
 }

@@ -82,20 +82,20 @@ int daysInMonth(int year, int month) {
 }  // namespace
 
 bool instantOfUtc(const TimeOfDay& utc, timespec& instant) {
-    if (utc.wYear < 1970 || utc.wMonth < 1 || utc.wMonth > 12 || utc.wDay < 1 ||
-        utc.wDay > daysInMonth(utc.wYear, utc.wMonth) || utc.wHour > 23 || utc.wMinute > 59 || utc.wSecond > 59 ||
-        utc.wMilliseconds > 999)
+    if (utc.year < 1970 || utc.month < 1 || utc.month > 12 || utc.day < 1 ||
+        utc.day > daysInMonth(utc.year, utc.month) || utc.hour > 23 || utc.minute > 59 || utc.second > 59 ||
+        utc.milliseconds > 999)
         return false;
     tm f = {};
-    f.tm_year = utc.wYear - 1900;
-    f.tm_mon = utc.wMonth - 1;
-    f.tm_mday = utc.wDay;
-    f.tm_hour = utc.wHour;
-    f.tm_min = utc.wMinute;
-    f.tm_sec = utc.wSecond;
+    f.tm_year = utc.year - 1900;
+    f.tm_mon = utc.month - 1;
+    f.tm_mday = utc.day;
+    f.tm_hour = utc.hour;
+    f.tm_min = utc.minute;
+    f.tm_sec = utc.second;
     const time_t seconds = timegm(&f);
     if (seconds == static_cast<time_t>(-1)) return false;
     instant.tv_sec = seconds;
-    instant.tv_nsec = static_cast<long>(utc.wMilliseconds) * 1000000L;
+    instant.tv_nsec = static_cast<long>(utc.milliseconds) * 1000000L;
     return true;
 }

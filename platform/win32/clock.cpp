@@ -9,6 +9,7 @@
 
 namespace {
 
+// SYSTEMTIME and TimeOfDay hold the same fields in the same order.
 TimeOfDay fromSystemTime(const SYSTEMTIME& st) {
     return TimeOfDay{st.wYear, st.wMonth, st.wDayOfWeek, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
 }
@@ -32,7 +33,7 @@ TimeOfDay utcTimeOfDay() {
 }
 
 bool setUtcTime(const TimeOfDay& utc) {
-    const SYSTEMTIME st = {utc.wYear, utc.wMonth, utc.wDayOfWeek, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond,
-                           utc.wMilliseconds};
+    const SYSTEMTIME st = {utc.year, utc.month, utc.dayOfWeek, utc.day, utc.hour, utc.minute, utc.second,
+                           utc.milliseconds};
     return SetSystemTime(&st) != FALSE;
 }

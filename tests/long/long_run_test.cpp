@@ -41,8 +41,8 @@ constexpr int64_t kDayMs = 24 * kHourMs;
 // or a second without a tick) leaves blocks missing or stale until the
 // window is next erased.
 bool digitsStepped(const TimeOfDay& was, const TimeOfDay& now) {
-    const int a[6] = {was.wHour / 10, was.wHour % 10, was.wMinute / 10, was.wMinute % 10, was.wSecond / 10, was.wSecond % 10};
-    const int b[6] = {now.wHour / 10, now.wHour % 10, now.wMinute / 10, now.wMinute % 10, now.wSecond / 10, now.wSecond % 10};
+    const int a[6] = {was.hour / 10, was.hour % 10, was.minute / 10, was.minute % 10, was.second / 10, was.second % 10};
+    const int b[6] = {now.hour / 10, now.hour % 10, now.minute / 10, now.minute % 10, now.second / 10, now.second % 10};
     for (int i = 0; i < 6; ++i)
         if (b[i] != a[i] && b[i] != a[i] + 1 && b[i] != 0) return false;
     return true;
@@ -50,8 +50,8 @@ bool digitsStepped(const TimeOfDay& was, const TimeOfDay& now) {
 
 std::string timeText(const TimeOfDay& t) {
     char text[64];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", t.wYear, t.wMonth, t.wDay, t.wHour,
-                  t.wMinute, t.wSecond, t.wMilliseconds);
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second, t.milliseconds);
     return text;
 }
 
@@ -291,7 +291,7 @@ TEST_F(LongRun, ADayOfTicksAcrossMidnight) {
         const int64_t movesBefore = moves;
         tick(30);
         movesByHour[i * 30 / kHourMs] += moves - movesBefore;
-        crossedMidnight |= fake::state.local.wHour == 0;
+        crossedMidnight |= fake::state.local.hour == 0;
     }
     report("day");
     ASSERT_FALSE(failed);
@@ -340,7 +340,7 @@ TEST_F(LongRun, AYearOfCoarseTicksPast2038WithTheClockSetByHand) {
     int64_t elapsed = 0;
     while (elapsed < 365 * kDayMs && !failed) {
         if (next < 4 && elapsed >= byHand[next].day * kDayMs) machine.setByUser(byHand[next++].ms);
-        const int64_t ms = fake::state.local.wSecond == 59 ? 1000 : 61000;
+        const int64_t ms = fake::state.local.second == 59 ? 1000 : 61000;
         const int stepsBefore = steps;
         tick(ms);
         elapsed += ms;

@@ -39,30 +39,30 @@ inline void civilFromDays(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
     y = yoe + era * 400 + (m <= 2);
 }
 
-// Milliseconds since 1970 as a SYSTEMTIME-like date and time.
+// Milliseconds since 1970 as a date and time of day.
 inline TimeOfDay timeOfDayAt(int64_t ms) {
     const int64_t days = floorDiv(ms, kMsPerDay);
     const int64_t inDay = ms - days * kMsPerDay;
     int64_t y, m, d;
     civilFromDays(days, y, m, d);
     TimeOfDay t = {};
-    t.wYear = static_cast<uint16_t>(y);
-    t.wMonth = static_cast<uint16_t>(m);
-    t.wDayOfWeek = static_cast<uint16_t>(days + 4 - floorDiv(days + 4, 7) * 7);  // 1970-01-01 was a Thursday
-    t.wDay = static_cast<uint16_t>(d);
-    t.wHour = static_cast<uint16_t>(inDay / 3600000);
-    t.wMinute = static_cast<uint16_t>(inDay / 60000 % 60);
-    t.wSecond = static_cast<uint16_t>(inDay / 1000 % 60);
-    t.wMilliseconds = static_cast<uint16_t>(inDay % 1000);
+    t.year = static_cast<uint16_t>(y);
+    t.month = static_cast<uint16_t>(m);
+    t.dayOfWeek = static_cast<uint16_t>(days + 4 - floorDiv(days + 4, 7) * 7);  // 1970-01-01 was a Thursday
+    t.day = static_cast<uint16_t>(d);
+    t.hour = static_cast<uint16_t>(inDay / 3600000);
+    t.minute = static_cast<uint16_t>(inDay / 60000 % 60);
+    t.second = static_cast<uint16_t>(inDay / 1000 % 60);
+    t.milliseconds = static_cast<uint16_t>(inDay % 1000);
     return t;
 }
 
 inline int64_t msOfTimeOfDay(const TimeOfDay& t) {
-    return daysFromCivil(t.wYear, t.wMonth, t.wDay) * kMsPerDay +
-           ((t.wHour * 60 + t.wMinute) * 60 + t.wSecond) * int64_t{1000} + t.wMilliseconds;
+    return daysFromCivil(t.year, t.month, t.day) * kMsPerDay +
+           ((t.hour * 60 + t.minute) * 60 + t.second) * int64_t{1000} + t.milliseconds;
 }
 
-inline int secondOfDay(const TimeOfDay& t) { return (t.wHour * 60 + t.wMinute) * 60 + t.wSecond; }
+inline int secondOfDay(const TimeOfDay& t) { return (t.hour * 60 + t.minute) * 60 + t.second; }
 
 // The fine-tuning unit: one hundredth of a second per day, over a second.
 constexpr int64_t kDriftUnitsPerSecond = 8640000;
@@ -140,10 +140,10 @@ struct Machine {
         }
         const int64_t inDay = ms - day * kMsPerDay;
         TimeOfDay t = cachedDate;
-        t.wHour = static_cast<uint16_t>(inDay / 3600000);
-        t.wMinute = static_cast<uint16_t>(inDay / 60000 % 60);
-        t.wSecond = static_cast<uint16_t>(inDay / 1000 % 60);
-        t.wMilliseconds = static_cast<uint16_t>(inDay % 1000);
+        t.hour = static_cast<uint16_t>(inDay / 3600000);
+        t.minute = static_cast<uint16_t>(inDay / 60000 % 60);
+        t.second = static_cast<uint16_t>(inDay / 1000 % 60);
+        t.milliseconds = static_cast<uint16_t>(inDay % 1000);
         return t;
     }
 };

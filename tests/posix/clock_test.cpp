@@ -40,14 +40,14 @@ TEST(ClockFields, BrokenDownTimesHaveTheFieldsOfATimeOfDay) {
     f.tm_min = 59;
     f.tm_sec = 58;
     const TimeOfDay t = timeOfDayOf(f, 987654321);
-    EXPECT_EQ(t.wYear, 2025);
-    EXPECT_EQ(t.wMonth, 12);
-    EXPECT_EQ(t.wDayOfWeek, 3);
-    EXPECT_EQ(t.wDay, 31);
-    EXPECT_EQ(t.wHour, 23);
-    EXPECT_EQ(t.wMinute, 59);
-    EXPECT_EQ(t.wSecond, 58);
-    EXPECT_EQ(t.wMilliseconds, 987);
+    EXPECT_EQ(t.year, 2025);
+    EXPECT_EQ(t.month, 12);
+    EXPECT_EQ(t.dayOfWeek, 3);
+    EXPECT_EQ(t.day, 31);
+    EXPECT_EQ(t.hour, 23);
+    EXPECT_EQ(t.minute, 59);
+    EXPECT_EQ(t.second, 58);
+    EXPECT_EQ(t.milliseconds, 987);
 }
 
 TEST(ClockFields, AUtcTimeOfDayIsTheInstantItNames) {
@@ -75,8 +75,8 @@ TEST(ClockFields, AUtcTimeOfDayIsTheInstantItNames) {
     };
     for (const TimeOfDay& t : invalid) {
         timespec out = {};
-        EXPECT_FALSE(instantOfUtc(t, out)) << t.wYear << "-" << t.wMonth << "-" << t.wDay << " " << t.wHour << ":"
-                                           << t.wMinute << ":" << t.wSecond << "." << t.wMilliseconds;
+        EXPECT_FALSE(instantOfUtc(t, out)) << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":"
+                                           << t.minute << ":" << t.second << "." << t.milliseconds;
     }
 }
 

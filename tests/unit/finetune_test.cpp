@@ -14,18 +14,18 @@ constexpr int64_t kNow = 1766232000;  // 2026-12-20 12:00:00 UTC
 
 TimeOfDay utcAt(int h, int m, int s) {
     TimeOfDay t = {};
-    t.wYear = 2026;
-    t.wMonth = 12;
-    t.wDayOfWeek = 0;
-    t.wDay = 20;
-    t.wHour = static_cast<uint16_t>(h);
-    t.wMinute = static_cast<uint16_t>(m);
-    t.wSecond = static_cast<uint16_t>(s);
-    t.wMilliseconds = 250;
+    t.year = 2026;
+    t.month = 12;
+    t.dayOfWeek = 0;
+    t.day = 20;
+    t.hour = static_cast<uint16_t>(h);
+    t.minute = static_cast<uint16_t>(m);
+    t.second = static_cast<uint16_t>(s);
+    t.milliseconds = 250;
     return t;
 }
 
-int secondsOf(const TimeOfDay& t) { return t.wHour * 3600 + t.wMinute * 60 + t.wSecond; }
+int secondsOf(const TimeOfDay& t) { return t.hour * 3600 + t.minute * 60 + t.second; }
 
 WindowHandle const kSaverWindow = reinterpret_cast<WindowHandle>(0x1234);
 
@@ -199,8 +199,8 @@ TEST_F(FineTune, StepsByTheWholeSecondsAndCarriesTheRest) {
         const std::vector<TimeOfDay> made = steps();
         ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(secondsOf(made[0]), secondsOf(c.utc) + c.d);
-        EXPECT_EQ(made[0].wDay, c.utc.wDay) << "the date stays";
-        EXPECT_EQ(made[0].wMilliseconds, c.utc.wMilliseconds);
+        EXPECT_EQ(made[0].day, c.utc.day) << "the date stays";
+        EXPECT_EQ(made[0].milliseconds, c.utc.milliseconds);
         EXPECT_EQ(settings.Sum, 10 + c.d);
         EXPECT_EQ(settings.Rest, c.restAfter);
         EXPECT_EQ(settings.Last, static_cast<int32_t>(kNow));
@@ -309,7 +309,7 @@ TEST(FineTuneInTheSaver, ChecksAtCreationAndHourlyAndBoxesNestSafely) {
     for (int second = 1; second <= 3601; ++second) {
         fake::state.calendar = kNow + 3 * 3600 + second;
         fake::state.milliseconds += 1000;
-        fake::state.local.wSecond = static_cast<uint16_t>(second % 60);
+        fake::state.local.second = static_cast<uint16_t>(second % 60);
         saverTick(w);
         ASSERT_EQ(fake::state.messageBoxes.empty(), second < 3601) << second;
     }

@@ -19,13 +19,13 @@ constexpr Settings kSmallBlocks = {3, 1, 3, 2, 1, 3, 1, 100, 3, kColor, 0, 0, 0,
 
 TimeOfDay timeAt(uint32_t msOfDay) {
     TimeOfDay t = {};
-    t.wYear = 2026;
-    t.wMonth = 12;
-    t.wDay = 20;
-    t.wHour = static_cast<uint16_t>(msOfDay / 3600000u);
-    t.wMinute = static_cast<uint16_t>(msOfDay / 60000u % 60);
-    t.wSecond = static_cast<uint16_t>(msOfDay / 1000u % 60);
-    t.wMilliseconds = static_cast<uint16_t>(msOfDay % 1000u);
+    t.year = 2026;
+    t.month = 12;
+    t.day = 20;
+    t.hour = static_cast<uint16_t>(msOfDay / 3600000u);
+    t.minute = static_cast<uint16_t>(msOfDay / 60000u % 60);
+    t.second = static_cast<uint16_t>(msOfDay / 1000u % 60);
+    t.milliseconds = static_cast<uint16_t>(msOfDay % 1000u);
     return t;
 }
 
@@ -88,7 +88,7 @@ class SaverDisplay : public ::testing::Test {
         if (img_.width != settings.xSize || img_.height != settings.ySize)
             img_ = fake::renderBlockImage(settings.xSize, settings.ySize, settings.Color, settings.doRect != 0);
         const fake::Image& img = img_;
-        const int values[3] = {t.wHour, t.wMinute, t.wSecond};
+        const int values[3] = {t.hour, t.minute, t.second};
         for (int pair = 0; pair < 3; ++pair) {
             for (int digit = 0; digit < 2; ++digit) {
                 const int count = digit == 0 ? values[pair] / 10 : values[pair] % 10;
@@ -154,12 +154,12 @@ TEST_F(SaverDisplay, HoursOfTicksAcrossMidnightAlwaysShowTheClock) {
         int moves = 0;
         for (int i = 0; i < (60 * 60 * 1000) / 30; ++i) {
             const DisplayPosition before = displayPosition;
-            const uint16_t second = saverWindow.prevTime.wSecond;
+            const uint16_t second = saverWindow.prevTime.second;
             ASSERT_NO_FATAL_FAILURE(tick());
             moves += before.left != displayPosition.left || before.bottom != displayPosition.bottom;
-            crossedMidnight |= saverWindow.prevTime.wHour == 0;
+            crossedMidnight |= saverWindow.prevTime.hour == 0;
             // After every per-second update, and at ticks in between.
-            if (i % 7 == 0 || saverWindow.prevTime.wSecond != second) {
+            if (i % 7 == 0 || saverWindow.prevTime.second != second) {
                 ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime()) << i;
             }
         }
@@ -191,8 +191,8 @@ TEST_F(SaverDisplay, AStartAtSecondZeroDrawsNothingUntilTheSecondChanges) {
     for (int i = 0; i < 30; ++i) tick();
     EXPECT_TRUE(allBlack());
     EXPECT_EQ(saverWindow.maxRows, 9);
-    while (saverWindow.prevTime.wSecond == 0) tick();
-    EXPECT_EQ(saverWindow.prevTime.wMinute, 34);
+    while (saverWindow.prevTime.second == 0) tick();
+    EXPECT_EQ(saverWindow.prevTime.minute, 34);
     expectShowsDrawnTime();
     EXPECT_FALSE(saverWindow.fullRedraw);
 }
@@ -200,7 +200,7 @@ TEST_F(SaverDisplay, AStartAtSecondZeroDrawsNothingUntilTheSecondChanges) {
 TEST_F(SaverDisplay, TheFirstMoveScrollsAllNineRows) {
     start(kSmallBlocks, msOf(12, 34, 0));
     tick(990);  // a long first tick: a step, and still second 0
-    ASSERT_EQ(saverWindow.prevTime.wSecond, 0);
+    ASSERT_EQ(saverWindow.prevTime.second, 0);
     ASSERT_EQ(fake::state.scrolls, 1);
     const Rect r = fake::state.lastScroll;
     EXPECT_EQ(r.bottom - r.top, 9 * settings.ySize + 7 * settings.ySpace + settings.ySpace5);
@@ -228,14 +228,14 @@ TEST_F(SaverDisplay, TheScrolledRectangleHasTheRowsOfTheTallestDigit) {
 
 TEST_F(SaverDisplay, MidnightBlackensEveryColumnAndTheGroupKeepsMoving) {
     start(kSmallBlocks, msOf(23, 59, 58));
-    while (saverWindow.prevTime.wSecond != 59) tick();
+    while (saverWindow.prevTime.second != 59) tick();
     expectShowsDrawnTime();
-    while (saverWindow.prevTime.wSecond != 0) tick();
+    while (saverWindow.prevTime.second != 0) tick();
     EXPECT_EQ(saverWindow.maxRows, 0);
     EXPECT_TRUE(allBlack());
     const DisplayPosition before = displayPosition;
     int steps = 0;
-    while (saverWindow.prevTime.wSecond == 0) {
+    while (saverWindow.prevTime.second == 0) {
         const DisplayPosition was = displayPosition;
         tick();
         steps += was.left != displayPosition.left || was.bottom != displayPosition.bottom;
@@ -247,13 +247,13 @@ TEST_F(SaverDisplay, MidnightBlackensEveryColumnAndTheGroupKeepsMoving) {
 
 TEST_F(SaverDisplay, AnEraseBlackensAndTheNextSecondDrawsEveryColumnWhole) {
     start(kSmallBlocks, msOf(12, 34, 56));
-    while (saverWindow.prevTime.wSecond != 57) tick();
+    while (saverWindow.prevTime.second != 57) tick();
     DrawContext dc = getWindowContext(handle());
     saverErase(handle(), dc);
     releaseWindowContext(handle(), dc);
     EXPECT_TRUE(allBlack());
     EXPECT_TRUE(saverWindow.fullRedraw);
-    while (saverWindow.prevTime.wSecond == 57) tick();
+    while (saverWindow.prevTime.second == 57) tick();
     // Hours and minutes did not change, yet they are back.
     expectShowsDrawnTime();
     EXPECT_FALSE(saverWindow.fullRedraw);
@@ -270,18 +270,18 @@ TEST_F(SaverDisplay, ADeactivationPausesUntilThatWindowIsGone) {
 
     const DisplayPosition standing = displayPosition;
     const int scrolls = fake::state.scrolls;
-    const int seconds = saverWindow.prevTime.wSecond;
+    const int seconds = saverWindow.prevTime.second;
     for (int i = 0; i < 200; ++i) tick();
     EXPECT_EQ(fake::state.scrolls, scrolls);
     EXPECT_EQ(displayPosition.left, standing.left);
     EXPECT_EQ(displayPosition.bottom, standing.bottom);
     EXPECT_EQ(movement.lastTime, fake::state.milliseconds) << "the time base follows every paused tick";
-    EXPECT_NE(saverWindow.prevTime.wSecond, seconds) << "the digits go on changing";
+    EXPECT_NE(saverWindow.prevTime.second, seconds) << "the digits go on changing";
     expectShowsDrawnTime();
 
     fake::state.existingWindows.clear();
-    const int second = saverWindow.prevTime.wSecond;
-    while (saverWindow.prevTime.wSecond == second) tick();
+    const int second = saverWindow.prevTime.second;
+    while (saverWindow.prevTime.second == second) tick();
     EXPECT_EQ(saverWindow.pauseWindow, 0u);
     for (int i = 0; i < 100 && fake::state.scrolls == scrolls; ++i) tick();
     EXPECT_GT(fake::state.scrolls, scrolls);
@@ -292,8 +292,8 @@ TEST_F(SaverDisplay, ADeactivationWithoutAWindowEndsAtTheNextSecond) {
     tick();
     saverActivate(0, 0x00010000);
     EXPECT_EQ(saverWindow.pauseWindow, 1u);
-    const int second = saverWindow.prevTime.wSecond;
-    while (saverWindow.prevTime.wSecond == second) tick();
+    const int second = saverWindow.prevTime.second;
+    while (saverWindow.prevTime.second == second) tick();
     EXPECT_EQ(saverWindow.pauseWindow, 0u);
 }
 
@@ -385,7 +385,7 @@ TEST_F(SaverDisplay, ATickThatFindsAnotherStillRunningDoesNothing) {
     setLocal(localMs + 3000);
     saverTick(handle());
     EXPECT_EQ(0, memcmp(&before, &movement, sizeof before));
-    EXPECT_EQ(saverWindow.prevTime.wSecond, 0);
+    EXPECT_EQ(saverWindow.prevTime.second, 0);
     EXPECT_TRUE(allBlack());
 }
 
