@@ -14,7 +14,7 @@ target_link_libraries(bench_core PRIVATE vexo_core benchmark::benchmark)
 # The core on the tests' fake framebuffer.
 find_package(GTest REQUIRED)
 add_executable(bench_fake ${VEXO_BENCH_DIR}/bench_fake.cpp ${PROJECT_SOURCE_DIR}/tests/fake/fake_platform.cpp
-                          ${PROJECT_SOURCE_DIR}/tests/fake/fake_registry.cpp
+                          ${PROJECT_SOURCE_DIR}/tests/fake/fake_store.cpp
                           ${PROJECT_SOURCE_DIR}/tests/fake/fake_dialog.cpp)
 target_link_libraries(bench_fake PRIVATE vexo_core benchmark::benchmark GTest::gtest)
 

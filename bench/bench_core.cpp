@@ -111,7 +111,7 @@ void NormaliseGeometry(benchmark::State& state) {
         int32_t w, h;
     };
     const Case cases[] = {
-        {bench::kDefaults, 1024, 768},
+        {defaultSettings, 1024, 768},
         {initialSettings, 1024, 768},
         {{1000, 1000, 1000, 1000, 1000, 1000, 0, 14, -2, 0x800080, 0, 0, 0, 0, 0}, 640, 480},
     };

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
             displayPosition.bottom += moveStep.stepY;
             ++calls;
         } else if (std::strcmp(what, "normalise") == 0) {
-            settings = bench::kDefaults;
+            settings = defaultSettings;
             normaliseGeometry();
             ++calls;
         } else if (std::strcmp(what, "seed") == 0) {

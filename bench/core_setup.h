@@ -11,16 +11,13 @@
 #include "core/saver/movement.h"
 #include "core/saver/random.h"
 #include "core/saver/saver_window.h"
-#include "tests/fake/core_records.h"
+#include "core/records.h"
 
 namespace bench {
 
 inline WindowHandle window() { return reinterpret_cast<WindowHandle>(&null::platform); }
 
-inline void freshProcess() { resetSaverRecords(); }
-
-// The defaults of the settings store.
-constexpr Settings kDefaults = {25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 0, 0, 0, 0};
+inline void freshProcess() { resetCoreRecords(); }
 
 inline void createSaver(int32_t width = 1024, int32_t height = 768) {
     freshProcess();

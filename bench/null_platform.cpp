@@ -1,14 +1,15 @@
 // The platform seams doing no work at all, for measuring the core alone:
 // clocks the benchmark sets, a screen of a size it sets, drawing that
-// draws nothing, a registry with no values (every setting at its default)
+// draws nothing, a settings store with no values (every setting at its default)
 // and no message boxes. Calls are counted, so that a benchmark can see
 // the work it caused.
 #include "bench/null_platform.h"
 
 #include "core/ports/clock.h"
 #include "core/ports/draw.h"
-#include "core/ports/tell_user.h"
+#include "core/ports/locale.h"
 #include "core/ports/settings_store.h"
+#include "core/ports/tell_user.h"
 #include "core/ports/screen.h"
 #include "core/ports/window.h"
 
@@ -49,12 +50,13 @@ void blackenRect(DrawContext, const Rect&) { ++null::platform.fills; }
 void blackenClientArea(WindowHandle, DrawContext) { ++null::platform.fills; }
 void scrollWindowRect(WindowHandle, int32_t, int32_t, const Rect&) { ++null::platform.scrolls; }
 
-int32_t openRegistryKey(RegistryRoot, const char*, RegistryAccess, RegistryKey* key) {
-    *key = handle<RegistryKey>();
-    return kRegSuccess;
+StoreResult openStoreKey(StoreScope, StoreAccess, StoreKey* key) {
+    *key = handle<StoreKey>();
+    return StoreResult::Ok;
 }
-int32_t queryRegistryValue(RegistryKey, const char*, uint32_t*, uint8_t*, uint32_t*) { return 2; }
-int32_t setRegistryDword(RegistryKey, const char*, uint32_t) { return kRegSuccess; }
-void closeRegistryKey(RegistryKey) {}
+StoreResult readStoreDword(StoreKey, const char*, uint32_t*) { return StoreResult::Missing; }
+StoreResult writeStoreDword(StoreKey, const char*, uint32_t) { return StoreResult::Ok; }
+void closeStoreKey(StoreKey) {}
+bool localeDecimalSeparator(char*) { return false; }
 
-void showMessageBox(WindowHandle, const char*, const char*, MessageIcon) {}
+void tellUser(WindowHandle, const char*, const char*, MessageIcon) {}

@@ -15,6 +15,7 @@ set(VEXO_WIN32_SOURCES
     platform/win32/window.cpp
     platform/win32/command_line.cpp
     platform/win32/settings_store.cpp
+    platform/win32/locale.cpp
     platform/win32/tell_user.cpp
     platform/win32/dialog.cpp
 )

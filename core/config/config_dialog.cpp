@@ -1,5 +1,7 @@
 #include "core/config/config_dialog.h"
 
+#include "core/config/editing.h"
+
 #include "core/finetune/finetune.h"
 #include "core/ports/dialog.h"
 #include "core/ports/draw.h"
@@ -9,8 +11,6 @@
 #include "core/saver/saver_window.h"
 #include "core/settings/drift_text.h"
 #include "core/settings/store.h"
-
-ConfigDialogState configDialog = {0, 0, 0};
 
 namespace {
 
@@ -53,8 +53,6 @@ const EditField kEditFields[] = {
 };
 
 constexpr int kSpinToEdit = IDC_EDIT_XSIZE - IDC_SPIN_FIRST;  // 100
-constexpr int kScrollLineUp = 0;
-constexpr int kScrollLineDown = 1;
 
 bool isSample(int id) { return id >= IDC_SAMPLE_FIRST && id <= IDC_SAMPLE_LAST; }
 
@@ -68,13 +66,13 @@ int32_t saturatingAdd(int32_t value, int32_t step) {
 }
 
 void replaceBlockBrush() {
-    if (blockBrush != nullptr) freeBrush(blockBrush);
-    blockBrush = makeSolidBrush(settings.Color);
+    if (configDialog.blockBrush != nullptr) freeBrush(configDialog.blockBrush);
+    configDialog.blockBrush = makeSolidBrush(settings.Color);
 }
 
 void deleteBlockBrush() {
-    if (blockBrush != nullptr) freeBrush(blockBrush);
-    blockBrush = nullptr;
+    if (configDialog.blockBrush != nullptr) freeBrush(configDialog.blockBrush);
+    configDialog.blockBrush = nullptr;
 }
 
 void enableTuneControls(WindowHandle dialog) {
@@ -83,7 +81,7 @@ void enableTuneControls(WindowHandle dialog) {
 }
 
 void sampleChainStep(WindowHandle dialog, intptr_t stepsLeft) {
-    configDialog.samplePaintPending = postCommand(dialog, IDC_SAMPLE_PAINT, stepsLeft);
+    configDialog.samplePaintPending = postDialogCommand(dialog, IDC_SAMPLE_PAINT, stepsLeft);
 }
 
 int sampleChain(WindowHandle dialog, intptr_t stepsLeft) {
@@ -117,13 +115,11 @@ void colourChooser(WindowHandle dialog) {
 }
 
 void fineTuningToggle(WindowHandle dialog) {
-    settings.Fine = settings.Fine == 0 ? 1 : 0;
-    const bool windowsNt = (configDialog.platformVersion & 0x80000000u) == 0;
-    if (windowsNt && fineTuneProbe(dialog) < 0) {
-        showMessageBox(dialog, kNoPermissionText, kMessageCaption, MessageIcon::Information);
+    switchFineTuning(settings.Fine == 0);
+    if (configDialog.clockGuarded && fineTuneProbe(dialog) < 0) {
+        tellUser(dialog, kMessageCaption, kNoPermissionText, MessageIcon::Information);
         settings.Fine = 0;
     }
-    settings.Last = 0;
     setCheck(dialog, IDC_FINE_TUNING, settings.Fine != 0);
     enableTuneControls(dialog);
 }
@@ -133,11 +129,9 @@ void fineTuningToggle(WindowHandle dialog) {
 int configInitDialog(WindowHandle dialog) {
     configDialog.samplePaintPending = 0;
     configDialog.crayonCursorShown = 0;
-    readDecimalSeparator();
-    loadSettings();
-    normaliseGeometry();
+    loadSettingsForEditing();
     fillDialogControls(dialog);
-    configDialog.platformVersion = platformVersion();
+    configDialog.clockGuarded = platformGuardsClock();
     replaceBlockBrush();
     return 1;  // the system puts the focus on the first tab stop
 }
@@ -164,13 +158,11 @@ int configPaint(WindowHandle dialog) {
     return 0;  // the dialog and its controls paint as usual
 }
 
-int configCommand(WindowHandle dialog, uintptr_t wParam, intptr_t lParam) {
-    // The whole wParam: only notification code 0 (a click, Enter, Esc).
-    switch (wParam) {
+int configCommand(WindowHandle dialog, int command, intptr_t argument) {
+    switch (command) {
         case IDC_OK:
             readDialogControls(dialog);
-            normaliseGeometry();
-            saveSettings();
+            saveEditedSettings();  // its result is not looked at
             deleteBlockBrush();
             endDialog(dialog, 1);
             return 1;
@@ -190,7 +182,7 @@ int configCommand(WindowHandle dialog, uintptr_t wParam, intptr_t lParam) {
             fineTuningToggle(dialog);
             return 0;
         case IDC_SAMPLE_PAINT:
-            return sampleChain(dialog, lParam);
+            return sampleChain(dialog, argument);
         case IDC_ELLIPSES:
         case IDC_RECTANGLES:
             // The repaint restarts the sample chain, which takes the shape.
@@ -202,16 +194,15 @@ int configCommand(WindowHandle dialog, uintptr_t wParam, intptr_t lParam) {
 }
 
 int configHelp(WindowHandle dialog) {
-    showMessageBox(dialog, kHelpText, kMessageCaption, MessageIcon::Information);
+    tellUser(dialog, kMessageCaption, kHelpText, MessageIcon::Information);
     showAboutBox(dialog);
     return 0;
 }
 
-int configSpin(WindowHandle dialog, int scrollCode, int id) {
-    if (scrollCode != kScrollLineUp && scrollCode != kScrollLineDown) return 0;
+int configSpin(WindowHandle dialog, int id, int step) {
+    if (step != 1 && step != -1) return 0;
     if (id < IDC_SPIN_FIRST || id > IDC_SPIN_TUNE) return 0;
     readDialogControls(dialog);
-    const int32_t step = scrollCode == kScrollLineUp ? 1 : -1;
     if (id == IDC_SPIN_TUNE) {
         settings.Tune = saturatingAdd(settings.Tune, kTuneSpinStep * step);
     } else {
@@ -234,17 +225,15 @@ int configMouseMove(WindowHandle dialog, int x, int y) {
 }
 
 int configMouseDown(WindowHandle dialog, int x, int y) {
-    if (isSample(controlAt(dialog, x, y))) postCommand(dialog, IDC_COLOR_CHOOSER, 0);
+    if (isSample(controlAt(dialog, x, y))) postDialogCommand(dialog, IDC_COLOR_CHOOSER, 0);
     return 0;
 }
 
-Brush configControlColor(DrawContext dc) { return lightGreyControlBrush(dc); }
-
 void paintSampleBlocks(WindowHandle dialog) {
     for (int id = IDC_SAMPLE_FIRST; id <= IDC_SAMPLE_LAST; ++id)
-        paintSampleBlock(dialog, id, blockBrush, settings.doRect != 0);
+        paintSampleBlock(dialog, id, configDialog.blockBrush, settings.doRect != 0);
 }
 
 void showAboutBox(WindowHandle owner) {
-    showMessageBox(owner, kAboutText, kAboutCaption, MessageIcon::Information);
+    tellUser(owner, kAboutCaption, kAboutText, MessageIcon::Information);
 }

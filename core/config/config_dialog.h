@@ -7,10 +7,13 @@
 #include "core/ports/types.h"
 
 struct ConfigDialogState {
+    Brush blockBrush;        // the samples' colour, made at initialisation
     int samplePaintPending;  // a command 555 is waiting in the queue
     int crayonCursorShown;   // the class cursor is the crayon cursor
-    uint32_t platformVersion;
+    bool clockGuarded;       // the platform guards the right to set the clock
 };
+
+constexpr ConfigDialogState initialConfigDialog = {nullptr, 0, 0, false};
 
 extern ConfigDialogState configDialog;
 
@@ -19,12 +22,15 @@ constexpr int kTuneSpinStep = 50;  // 0.50 seconds per day per click
 // The dialog's messages.
 int configInitDialog(WindowHandle dialog);
 int configPaint(WindowHandle dialog);
-int configCommand(WindowHandle dialog, uintptr_t wParam, intptr_t lParam);
+// A command of the dialog: a click (or Enter, Esc) on the control of that
+// id, or a command the dialog posted to itself, with its argument.
+int configCommand(WindowHandle dialog, int command, intptr_t argument);
 int configHelp(WindowHandle dialog);
-int configSpin(WindowHandle dialog, int scrollCode, int id);
+// A click on the up (step +1) or the down arrow (step -1) of the spin bar
+// of that id.
+int configSpin(WindowHandle dialog, int id, int step);
 int configMouseMove(WindowHandle dialog, int x, int y);
 int configMouseDown(WindowHandle dialog, int x, int y);
-Brush configControlColor(DrawContext dc);
 
 void fillDialogControls(WindowHandle dialog);
 void readDialogControls(WindowHandle dialog);

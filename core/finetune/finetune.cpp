@@ -5,24 +5,28 @@
 #include "core/saver/geometry.h"
 #include "core/settings/store.h"
 
-int32_t secondCount = 0;
-
 namespace {
 
 // Saves the record; a failure switches fine tuning off, says so, and
 // stores the switch wherever it still can.
 void saveOrDisable(WindowHandle window) {
     if (saveSettings() == 0) return;
-    showMessageBox(window, "Cannot save settings.\nFinetuning is disabled now.", kMessageCaption,
-                   MessageIcon::Question);
+    tellUser(window, kMessageCaption, "Cannot save settings.\nFinetuning is disabled now.", MessageIcon::Question);
     settings.Fine = 0;
     saveSettings();
 }
 
 }  // namespace
 
+bool fineTuningWouldStep() { return settings.Fine != 0 && settings.Tune != 0; }
+
+void switchFineTuning(bool on) {
+    settings.Fine = on ? 1 : 0;
+    settings.Last = 0;
+}
+
 int fineTuneProbe(WindowHandle) {
-    if (settings.Fine == 0 || settings.Tune == 0) return 0;
+    if (!fineTuningWouldStep()) return 0;
     // Setting the clock to its own current value tests the right.
     const TimeOfDay now = utcTimeOfDay();
     if (!setUtcTime(now)) {
@@ -62,8 +66,8 @@ int fineTuneCheck(WindowHandle window) {
         t.hour = static_cast<uint16_t>(secs / 3600);
         result = setUtcTime(t) ? 1 : 0;
         if (result == 0) {
-            showMessageBox(window, "Cannot adjust CMOS clock.\nFinetuning is disabled now.", kMessageCaption,
-                           MessageIcon::Question);
+            tellUser(window, kMessageCaption, "Cannot adjust CMOS clock.\nFinetuning is disabled now.",
+                     MessageIcon::Question);
             settings.Fine = 0;
         }
     }

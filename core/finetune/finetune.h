@@ -16,6 +16,14 @@ constexpr int32_t kEarliestStep = 60;         // corrected UTC time of day, excl
 constexpr int32_t kLatestStep = 86334;
 constexpr int32_t kUpdatesPerCheck = 3600;
 
+// Whether fine tuning, as the record holds it, would set the clock: it is
+// on and the drift is not 0. Only then is the right to set it asked for.
+bool fineTuningWouldStep();
+
+// Fine tuning switched on or off by a person (the dialog's switch, the
+// command line): its period starts anew (Last 0).
+void switchFineTuning(bool on);
+
 // 0 when fine tuning is off (no test made), 1 when the clock may be set,
 // -1 when setting it was refused (Fine is then 0).
 int fineTuneProbe(WindowHandle window);

@@ -1,4 +1,4 @@
-// Clock seam.
+// Clock port: the clocks the core reads, and setting the system clock.
 #pragma once
 
 #include "core/ports/types.h"

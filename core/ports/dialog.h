@@ -1,4 +1,4 @@
-// Dialog seam: what the configuration dialog does with its controls.
+// Dialog port: what the configuration dialog does with its controls.
 // Controls are known by their numeric ids.
 #pragma once
 
@@ -20,8 +20,10 @@ bool isChecked(WindowHandle dialog, int id);
 void enableControl(WindowHandle dialog, int id, bool enabled);
 void focusControl(WindowHandle dialog, int id);
 
-// Posts a WM_COMMAND to the dialog itself; nonzero when posted.
-int postCommand(WindowHandle dialog, uint32_t command, intptr_t lParam);
+// Posts one of the dialog's commands, with its argument, to the dialog
+// itself: it reaches configCommand after the messages already waiting.
+// Nonzero when posted.
+int postDialogCommand(WindowHandle dialog, int command, intptr_t argument);
 
 // Marks the whole client area for repainting, with erasing.
 void invalidateDialog(WindowHandle dialog);
@@ -47,9 +49,7 @@ void setDialogClassCursor(WindowHandle dialog, bool crayon);
 // custom colours given. True with *color set when a colour was chosen.
 bool chooseColor(WindowHandle dialog, uint32_t* color, const uint32_t customColors[16]);
 
-// The platform version; its high bit clear means Windows NT.
-uint32_t platformVersion();
+// Whether the platform guards the right to set the clock, so that fine
+// tuning must ask for it (Windows NT does; Windows 95 lets everyone).
+bool platformGuardsClock();
 
-// Prepares a control's drawing context for a light grey background with
-// text drawn without one, and returns the brush to paint it with.
-Brush lightGreyControlBrush(DrawContext dc);

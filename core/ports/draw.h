@@ -1,4 +1,4 @@
-// Drawing seam: the few drawing operations the saver window uses.
+// Drawing port: the few drawing operations the saver window uses.
 #pragma once
 
 #include "core/ports/types.h"

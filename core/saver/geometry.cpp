@@ -3,10 +3,6 @@
 #include "core/ports/screen.h"
 #include "core/ports/types.h"
 
-Settings settings = initialSettings;
-BlockGeometry geometry = {};
-DisplayPosition displayPosition = {};
-
 namespace {
 
 int32_t atLeast(int32_t value, int32_t low) { return value < low ? low : value; }
@@ -16,12 +12,10 @@ int32_t atMost(int32_t value, int32_t high) { return value > high ? high : value
 int32_t clampTo(int32_t value, int32_t low, int32_t high) { return atMost(atLeast(value, low), high); }
 
 // The shrink passes end only on a screen at least 7 x 11 pixels; a smaller
-// (or unreported, zero) screen size is taken as that smallest one. Window
-// coordinates go to 32767, and the movement's products stay within 32 bits
-// up to there, so a larger screen is taken as that largest one.
-constexpr int32_t kLargestScreen = 32767;
-int32_t usableWidth() { return atMost(atLeast(screenWidth(), 7), kLargestScreen) - 1; }
-int32_t usableHeight() { return atMost(atLeast(screenHeight(), 11), kLargestScreen) - 1; }
+// (or unreported, zero) screen size is taken as that smallest one, and a
+// larger one than kLargestScreenSide as that largest one.
+int32_t usableWidth() { return atMost(atLeast(screenWidth(), 7), kLargestScreenSide) - 1; }
+int32_t usableHeight() { return atMost(atLeast(screenHeight(), 11), kLargestScreenSide) - 1; }
 
 }  // namespace
 

@@ -1,30 +1,10 @@
-// The settings record, the geometry derived from it and the group position.
+// The geometry derived from the settings record and the screen, and the
+// group position.
 #pragma once
 
 #include <cstdint>
 
-// Everything the user configures. Each field bears the name of the registry
-// value it is stored under.
-struct Settings {
-    int32_t xSize;
-    int32_t xSpace;
-    int32_t xSpace2;
-    int32_t ySize;
-    int32_t ySpace;
-    int32_t ySpace5;
-    int32_t doRect;
-    int32_t Speed;
-    int32_t Gravity;
-    uint32_t Color;
-    int32_t Fine;
-    int32_t Tune;
-    int32_t Last;
-    int32_t Rest;
-    int32_t Sum;
-};
-
-// What the record holds before anything has been loaded.
-constexpr Settings initialSettings = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0x800000, 0, 0, 0, 0, 0};
+#include "core/settings/settings.h"
 
 // Values derived from Settings and the screen size by normaliseGeometry.
 struct BlockGeometry {
@@ -43,7 +23,6 @@ struct DisplayPosition {
     int32_t bottom;
 };
 
-extern Settings settings;
 extern BlockGeometry geometry;
 extern DisplayPosition displayPosition;
 

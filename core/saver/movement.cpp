@@ -6,9 +6,6 @@
 #include "core/saver/geometry.h"
 #include "core/saver/random.h"
 
-MovementState movement = initialMovement;
-MoveStep moveStep = {};
-
 namespace {
 
 // Planning draws fresh targets until one is usable. On an ordinary screen

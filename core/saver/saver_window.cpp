@@ -8,9 +8,6 @@
 #include "core/saver/movement.h"
 #include "core/settings/store.h"
 
-SaverWindowState saverWindow = initialSaverWindow;
-Brush blockBrush = nullptr;
-
 namespace {
 
 void perSecondUpdate(WindowHandle window, const TimeOfDay& now) {
@@ -77,11 +74,7 @@ void saverErase(WindowHandle window, DrawContext dc) {
     markFullRedraw();
 }
 
-void saverActivate(uintptr_t wParam, uintptr_t lParam) {
-    if (wParam != 0) return;
-    const uint32_t low = static_cast<uint32_t>(lParam & 0xFFFFu);
-    saverWindow.pauseWindow = low != 0 ? low : 1;
-}
+void saverDeactivated(uint32_t taker) { saverWindow.pauseWindow = taker != 0 ? taker : kUnnamedWindow; }
 
 void saverDestroy(WindowHandle window) {
     if (saverWindow.timerId != 0) stopTimer(window, saverWindow.timerId);
@@ -92,8 +85,8 @@ int createBlockImage(WindowHandle window) {
     SaverWindowState& w = saverWindow;
     DrawContext dc = getWindowContext(window);
     if (dc == nullptr) return 0;
-    blockBrush = makeSolidBrush(settings.Color);
-    w.blockImage = makeBlockImage(dc, settings.xSize, settings.ySize, blockBrush, settings.doRect != 0);
+    w.blockBrush = makeSolidBrush(settings.Color);
+    w.blockImage = makeBlockImage(dc, settings.xSize, settings.ySize, w.blockBrush, settings.doRect != 0);
     releaseWindowContext(window, dc);
     return w.blockImage != nullptr ? 1 : 0;
 }
@@ -101,9 +94,9 @@ int createBlockImage(WindowHandle window) {
 void deleteBlockImage() {
     SaverWindowState& w = saverWindow;
     if (w.blockImage != nullptr) freeBlockImage(w.blockImage);
-    if (blockBrush != nullptr) freeBrush(blockBrush);
+    if (w.blockBrush != nullptr) freeBrush(w.blockBrush);
     w.blockImage = nullptr;
-    blockBrush = nullptr;
+    w.blockBrush = nullptr;
 }
 
 void markFullRedraw() { saverWindow.fullRedraw = true; }

@@ -9,30 +9,34 @@
 
 struct SaverWindowState {
     BlockImage blockImage;
+    Brush blockBrush;  // the block colour, selected in blockImage
     bool fullRedraw;
     int32_t maxRows;
     bool tickBusy;
+    // 0 while the group moves; else the window that took the activation,
+    // as the platform names it, or kUnnamedWindow.
     uint32_t pauseWindow;
     TimeOfDay prevTime;
     uint32_t timerId;
 };
 
-constexpr SaverWindowState initialSaverWindow = {nullptr, true, 9, false, 0, {}, 0};
+constexpr SaverWindowState initialSaverWindow = {nullptr, nullptr, true, 9, false, 0, {}, 0};
 
 extern SaverWindowState saverWindow;
 
-// The block brush, a solid brush of Color: one per process, used by the
-// saver window's block image and by the configuration dialog's samples.
-extern Brush blockBrush;
-
 constexpr uint32_t kSaverTimerId = 101;
 constexpr uint32_t kSaverTickMs = 30;
+
+// The pause's window when the platform names none: no window has it.
+constexpr uint32_t kUnnamedWindow = 1;
 
 // The sequences, one per window message that the saver handles.
 void saverCreate(WindowHandle window);
 void saverTick(WindowHandle window);
 void saverErase(WindowHandle window, DrawContext dc);
-void saverActivate(uintptr_t wParam, uintptr_t lParam);
+// Another window took the activation from the saver window: taker is that
+// window, as windowExists knows it, or 0 where the platform names none.
+void saverDeactivated(uint32_t taker);
 void saverDestroy(WindowHandle window);
 
 // Drawing.

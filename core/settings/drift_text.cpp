@@ -1,12 +1,8 @@
 #include "core/settings/drift_text.h"
 
-#include "core/ports/settings_store.h"
-
-char decimalSeparator = '.';
+#include "core/ports/locale.h"
 
 namespace {
-
-constexpr char kInternationalKeyPath[] = "Control Panel\\International";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -20,16 +16,11 @@ constexpr int64_t kIntegerCeiling = int64_t{1} << 40;
 
 void readDecimalSeparator() {
     decimalSeparator = '.';
-    RegistryKey key = nullptr;
-    if (openRegistryKey(RegistryRoot::CurrentUser, kInternationalKeyPath, RegistryAccess::Read, &key) != kRegSuccess)
-        return;
-    uint8_t buffer[4] = {0, 0, 0, 0};
-    uint32_t type = 0;
-    uint32_t length = sizeof buffer;
-    const int32_t result = queryRegistryValue(key, "sDecimal", &type, buffer, &length);
-    if (result == kRegSuccess && type == kRegSz && static_cast<int8_t>(buffer[0]) >= 0x20)
-        decimalSeparator = static_cast<char>(buffer[0]);
-    closeRegistryKey(key);
+    char separator[4] = {0, 0, 0, 0};
+    if (!localeDecimalSeparator(separator)) return;
+    // A blank or another printable ASCII character; nothing below the
+    // blank, and no byte from 0x80 on.
+    if (static_cast<int8_t>(separator[0]) >= 0x20) decimalSeparator = separator[0];
 }
 
 TuneText formatTune(int32_t value) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/ports/settings_store.h"
+#include "core/settings/settings.h"
 
 namespace regtext {
 
@@ -13,13 +13,9 @@ constexpr char kFirstLine[] = "REGEDIT4";
 // A carriage return left over from mixed line ends counts as a blank.
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
+// Names and sections are compared as the registry compares them.
+bool sameName(const std::string& a, const std::string& b) {
+    return sameIgnoringCase(a.data(), a.size(), b.data(), b.size());
 }
 
 std::string trimmed(const std::string& s) {
@@ -32,7 +28,7 @@ std::string trimmed(const std::string& s) {
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    c = lower(c);
+    c = lowerAscii(c);
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
@@ -43,7 +39,7 @@ void skipBlanks(const std::string& s, size_t& pos) {
 
 bool startsWithIgnoringCase(const std::string& s, size_t pos, const char* word) {
     for (size_t i = 0; word[i] != '\0'; ++i)
-        if (pos + i >= s.size() || lower(s[pos + i]) != word[i]) return false;
+        if (pos + i >= s.size() || lowerAscii(s[pos + i]) != word[i]) return false;
     return true;
 }
 
@@ -140,7 +136,7 @@ void forEachEntry(const Document& doc, const std::string& keyName, Visit visit) 
         const std::string& line = doc.lines[i];
         std::string section;
         if (isSection(line, section)) {
-            inKey = sameIgnoringCase(trimmed(section), keyName);
+            inKey = sameName(trimmed(section), keyName);
             ++i;
             continue;
         }
@@ -224,7 +220,7 @@ bool parseValueEntry(const std::string& entry, std::string& name, Value& value) 
     if (pos < entry.size() && entry[pos] == '"') {
         std::string text;
         if (!parseQuoted(entry, pos, text) || !onlyBlanksFrom(entry, pos)) return false;
-        v.type = kRegSz;
+        v.type = kText;
         v.data.assign(text.begin(), text.end());
         v.data.push_back(0);
     } else if (startsWithIgnoringCase(entry, pos, "dword:")) {
@@ -234,11 +230,11 @@ bool parseValueEntry(const std::string& entry, std::string& name, Value& value) 
         for (; pos < entry.size() && hexDigit(entry[pos]) >= 0; ++pos, ++digits)
             bits = bits << 4 | static_cast<uint32_t>(hexDigit(entry[pos]));
         if (digits < 1 || digits > 8 || !onlyBlanksFrom(entry, pos)) return false;
-        v.type = kRegDword;
+        v.type = kDword;
         v.data = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
                   static_cast<uint8_t>(bits >> 24)};
     } else if (startsWithIgnoringCase(entry, pos, "hex:")) {
-        v.type = kRegBinary;
+        v.type = kBinary;
         if (!parseHexBytes(entry, pos + 4, v.data)) return false;
     } else if (startsWithIgnoringCase(entry, pos, "hex(")) {
         pos += 4;
@@ -264,7 +260,7 @@ bool findValue(const Document& doc, const std::string& keyName, const std::strin
     forEachEntry(doc, keyName, [&](const Entry& e) {
         std::string n;
         Value v;
-        if (parseValueEntry(e.text, n, v) && sameIgnoringCase(n, name)) {
+        if (parseValueEntry(e.text, n, v) && sameName(n, name)) {
             value = v;
             found = true;
         }
@@ -287,7 +283,7 @@ void setDword(Document& doc, const std::string& keyName, const std::string& name
     forEachEntry(doc, keyName, [&](const Entry& e) {
         size_t pos = 0;
         std::string n;
-        if (parseName(e.text, pos, n) && sameIgnoringCase(n, name)) {
+        if (parseName(e.text, pos, n) && sameName(n, name)) {
             last = e;
             haveEntry = true;
         }
@@ -306,7 +302,7 @@ void setDword(Document& doc, const std::string& keyName, const std::string& name
     for (size_t i = 0; i < doc.lines.size(); ++i) {
         std::string section;
         if (isSection(doc.lines[i], section)) {
-            inKey = sameIgnoringCase(trimmed(section), keyName);
+            inKey = sameName(trimmed(section), keyName);
             if (inKey) {
                 haveSection = true;
                 insertAt = i + 1;

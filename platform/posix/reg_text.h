@@ -17,8 +17,14 @@
 
 namespace regtext {
 
-// A value as the registry holds it: its type (kRegDword, kRegSz, ...) and
-// its bytes.
+// The types of values, as the format numbers them in hex(N): data.
+constexpr uint32_t kText = 1;    // "text"
+constexpr uint32_t kBinary = 3;  // hex:..
+constexpr uint32_t kDword = 4;   // dword:...
+constexpr uint32_t kQword = 11;  // hex(b):..
+
+// A value as the file holds it: its type (kDword, kText, ...) and its
+// bytes.
 struct Value {
     uint32_t type = 0;
     std::vector<uint8_t> data;

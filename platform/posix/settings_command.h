@@ -1,33 +1,11 @@
-// The settings without a dialog: --show prints them, --set changes them.
-//
-//   xSize=25          block size and gaps in pixels: xSize xSpace xSpace2
-//   ...                 ySize ySpace ySpace5
-//   doRect=0          0 ellipses, 1 rectangles
-//   Speed=14          1 ... 100
-//   Gravity=-2        -10 ... 10
-//   Color=0x800080    0x00BBGGRR, as stored (#RRGGBB is taken too)
-//   Fine=0            fine tuning off (0) or on (1)
-//   Tune=0.00         the clock's drift in seconds per day, two decimals
-//   Last=0            the state of fine tuning, shown but not set
-//   Rest=0
-//   Sum=0
+// The settings without a dialog, on the command line: --show prints them,
+// --set changes them (core/settings/settings_text.h has the NAME=VALUE
+// forms).
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-// One NAME=VALUE of --set, checked: the field and its new value.
-struct SettingChange {
-    int field;  // index into the order above
-    int32_t value;
-};
-
-// Names are taken without regard to case. False, with the reason, for an
-// unknown name, a field that is not set by hand, or a value that is not a
-// number of the field's kind and range.
-bool parseSettingChange(const std::string& assignment, SettingChange& change, std::string& error);
 
 // Loads the stored settings, normalises them and prints them, one
 // name=value a line. Returns the exit status.

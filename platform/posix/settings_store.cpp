@@ -1,42 +1,26 @@
-// The registry seam over two text files in the registry's export format:
+// The settings store over two text files in the registry's export format:
 // the per-user key in user.reg, the machine-wide key in machine.reg
-// (settings_places.h says where). The user's regional settings key holds
-// one value, "sDecimal", the decimal point of the locale's numbers.
+// (settings_places.h says where), each in the section named after the key.
 //
 // Opening a key for writing makes its folder where missing and reads its
 // file, or creates the file with the key in it; it fails when the folder
 // can be neither made nor written, or the file is there but cannot be
 // read. So the machine-wide key is off for a user who may not write there,
-// as on Windows NT. Each value set rewrites a temporary file beside the
-// key's file with all of the key's lines, flushed to the disk, and its
-// result is the result of that write; closing the key renames the
-// temporary file over the key's file. A save thus leaves the old file or
-// the new one, never a part of either.
-#include <langinfo.h>
-#include <locale.h>
-
-#include <cerrno>
-#include <cstring>
+// as on Windows NT. Opening for reading only reads the file. Each value
+// set rewrites a temporary file beside the key's file with all of the
+// key's lines, flushed to the disk, and its result is the result of that
+// write; closing the key renames the temporary file over the key's file. A
+// save thus leaves the old file or the new one, never a part of either.
 #include <string>
 
 #include "core/ports/settings_store.h"
 #include "platform/posix/file_replace.h"
 #include "platform/posix/reg_text.h"
 #include "platform/posix/settings_places.h"
-#include "core/settings/store.h"
 
 namespace {
 
-// The Windows error codes the store sees.
-constexpr int32_t kFileNotFound = 2;
-constexpr int32_t kAccessDenied = 5;
-constexpr int32_t kWriteFault = 29;
-
-constexpr char kInternationalPath[] = "Control Panel\\International";
-
 struct FileKey {
-    bool regional;             // the regional settings key, which has no file
-    std::string decimalPoint;  // its one value
     bool writable;
     std::string keyName;  // the section of the file
     std::string path;
@@ -46,29 +30,27 @@ struct FileKey {
     bool lastWriteGood;  // it holds the newest content
 };
 
-FileKey* keyOf(RegistryKey key) { return reinterpret_cast<FileKey*>(key); }
+FileKey* keyOf(StoreKey key) { return reinterpret_cast<FileKey*>(key); }
 
-int32_t fromErrno(int e) { return (e == EACCES || e == EPERM || e == EROFS) ? kAccessDenied : kWriteFault; }
-
-// The locale's decimal point, as the regional settings hold it.
-std::string localeDecimalPoint() {
-    locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-    if (numeric == static_cast<locale_t>(nullptr)) return ".";
-    const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
-    std::string point = radix != nullptr ? radix : "";
-    freelocale(numeric);
-    return point;
+// The section of a key: its path under the root it has in the registry.
+std::string sectionOf(StoreScope scope) {
+    return std::string(scope == StoreScope::User ? "HKEY_CURRENT_USER\\" : "HKEY_LOCAL_MACHINE\\") +
+           storeKeyPath(scope);
 }
 
-int32_t openFileKey(const std::string& folder, const std::string& fileName, const std::string& keyName,
-                    RegistryAccess access, RegistryKey* key) {
-    if (folder.empty()) return kFileNotFound;
-    const bool writable = access == RegistryAccess::ReadWrite;
+}  // namespace
+
+StoreResult openStoreKey(StoreScope scope, StoreAccess access, StoreKey* key) {
+    *key = nullptr;
+    const std::string folder = scope == StoreScope::User ? places::userFolder() : places::machineFolder();
+    const char* fileName = scope == StoreScope::User ? places::kUserFileName : places::kMachineFileName;
+    const bool writable = access == StoreAccess::ReadWrite;
+    if (folder.empty()) return writable ? StoreResult::CannotOpen : StoreResult::Missing;
     if (writable) {
-        const int e = files::makeFolders(folder);
-        if (e != 0) return fromErrno(e);
-        if (!files::folderWritable(folder)) return kAccessDenied;
+        if (files::makeFolders(folder) != 0) return StoreResult::CannotOpen;
+        if (!files::folderWritable(folder)) return StoreResult::CannotOpen;
     }
+    const std::string keyName = sectionOf(scope);
     const std::string path = files::resolvedPath(folder + "/" + fileName);
     std::string text;
     regtext::Document doc;
@@ -77,82 +59,45 @@ int32_t openFileKey(const std::string& folder, const std::string& fileName, cons
             doc = regtext::parseDocument(text);
             break;
         case files::ReadResult::Missing:
+            if (!writable) return StoreResult::Missing;
             // Where the key is missing it is created, as the registry does.
             doc = regtext::newDocument(keyName);
-            if (writable) {
-                const int e = files::replaceFile(path, regtext::documentText(doc));
-                if (e != 0) return fromErrno(e);
-            }
+            if (files::replaceFile(path, regtext::documentText(doc)) != 0) return StoreResult::CannotOpen;
             break;
         case files::ReadResult::Failed:
-            return kAccessDenied;
+            return StoreResult::CannotOpen;
     }
     if (writable) files::removeLeftoverTemporaries(path);
-    *key = reinterpret_cast<RegistryKey>(
-        new FileKey{false, std::string(), writable, keyName, path, doc, files::Replacement{}, false, false});
-    return kRegSuccess;
+    *key = reinterpret_cast<StoreKey>(new FileKey{writable, keyName, path, doc, files::Replacement{}, false, false});
+    return StoreResult::Ok;
 }
 
-}  // namespace
-
-int32_t openRegistryKey(RegistryRoot root, const char* path, RegistryAccess access, RegistryKey* key) {
-    *key = nullptr;
-    const std::string p = path != nullptr ? path : "";
-    if (root == RegistryRoot::CurrentUser && p == kUserKeyPath)
-        return openFileKey(places::userFolder(), places::kUserFileName, std::string("HKEY_CURRENT_USER\\") + p,
-                           access, key);
-    if (root == RegistryRoot::LocalMachine && p == kMachineKeyPath)
-        return openFileKey(places::machineFolder(), places::kMachineFileName,
-                           std::string("HKEY_LOCAL_MACHINE\\") + p, access, key);
-    if (root == RegistryRoot::CurrentUser && p == kInternationalPath) {
-        *key = reinterpret_cast<RegistryKey>(new FileKey{true, localeDecimalPoint(), false, std::string(),
-                                                         std::string(), regtext::Document{}, files::Replacement{},
-                                                         false, false});
-        return kRegSuccess;
-    }
-    return kFileNotFound;
-}
-
-int32_t queryRegistryValue(RegistryKey key, const char* name, uint32_t* type, uint8_t* data, uint32_t* length) {
+StoreResult readStoreDword(StoreKey key, const char* name, uint32_t* value) {
     const FileKey* k = keyOf(key);
-    regtext::Value value;
-    if (k->regional) {
-        if (std::strcmp(name, "sDecimal") != 0 || k->decimalPoint.empty()) return kFileNotFound;
-        value.type = kRegSz;
-        value.data.assign(k->decimalPoint.begin(), k->decimalPoint.end());
-        value.data.push_back(0);
-    } else if (!regtext::findValue(k->doc, k->keyName, name, value)) {
-        return kFileNotFound;
-    }
-    *type = value.type;
-    const uint32_t size = static_cast<uint32_t>(value.data.size());
-    if (size > *length) {
-        *length = size;
-        return kRegMoreData;
-    }
-    if (size > 0) std::memcpy(data, value.data.data(), size);
-    *length = size;
-    return kRegSuccess;
+    regtext::Value v;
+    if (!regtext::findValue(k->doc, k->keyName, name, v)) return StoreResult::Missing;
+    if (v.type != regtext::kDword || v.data.size() != 4) return StoreResult::WrongType;
+    *value = static_cast<uint32_t>(v.data[0]) | static_cast<uint32_t>(v.data[1]) << 8 |
+             static_cast<uint32_t>(v.data[2]) << 16 | static_cast<uint32_t>(v.data[3]) << 24;
+    return StoreResult::Ok;
 }
 
-int32_t setRegistryDword(RegistryKey key, const char* name, uint32_t value) {
+StoreResult writeStoreDword(StoreKey key, const char* name, uint32_t value) {
     FileKey* k = keyOf(key);
-    if (k->regional || !k->writable) return kAccessDenied;
+    if (!k->writable) return StoreResult::CannotWrite;
     if (!k->replacing) {
-        const int e = files::beginReplacement(k->path, k->replacement);
-        if (e != 0) return fromErrno(e);
+        if (files::beginReplacement(k->path, k->replacement) != 0) return StoreResult::CannotWrite;
         k->replacing = true;
     }
     regtext::Document changed = k->doc;
     regtext::setDword(changed, k->keyName, name, value);
-    const int e = files::writeReplacement(k->replacement, regtext::documentText(changed));
-    k->lastWriteGood = e == 0;
-    if (e != 0) return fromErrno(e);
+    k->lastWriteGood = files::writeReplacement(k->replacement, regtext::documentText(changed)) == 0;
+    if (!k->lastWriteGood) return StoreResult::CannotWrite;
     k->doc = changed;
-    return kRegSuccess;
+    return StoreResult::Ok;
 }
 
-void closeRegistryKey(RegistryKey key) {
+void closeStoreKey(StoreKey key) {
     FileKey* k = keyOf(key);
     if (k->replacing) {
         // After a failed write the values set before it are written once

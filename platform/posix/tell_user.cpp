@@ -1,10 +1,12 @@
+#include "platform/posix/tell_user.h"
+
 #include <cstdio>
 
 #include "core/ports/tell_user.h"
-#include "platform/posix/tell_user.h"
 
-std::string messageLine(const char* text) {
-    std::string line = "Vexo: ";
+std::string messageLine(const char* caption, const char* text) {
+    std::string line = caption != nullptr ? caption : "";
+    line += ": ";
     const size_t start = line.size();
     for (const char* p = text != nullptr ? text : ""; *p != '\0'; ++p) {
         if (*p == '\n' || *p == '\r' || *p == '\t') {
@@ -17,8 +19,8 @@ std::string messageLine(const char* text) {
     return line;
 }
 
-void showMessageBox(WindowHandle, const char* text, const char*, MessageIcon) {
-    const std::string line = messageLine(text);
+void tellUser(WindowHandle, const char* caption, const char* text, MessageIcon) {
+    const std::string line = messageLine(caption, text);
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
 }

@@ -1,9 +1,10 @@
-// The configuration dialog's procedure: maps the dialog's messages onto
-// its behaviour.
+// The configuration dialog's procedure: takes the dialog's messages apart
+// and hands them to its behaviour.
 #include <windowsx.h>
 
 #include "core/config/config_dialog.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/messages.h"
 #include "platform/win32/scrnsave.h"
 
 BOOL WINAPI RegisterDialogClasses(HANDLE) { return TRUE; }
@@ -15,20 +16,27 @@ INT_PTR WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wPar
             return configInitDialog(d);
         case WM_PAINT:
             return configPaint(d);
-        case WM_COMMAND:
-            return configCommand(d, wParam, lParam);
+        case WM_COMMAND: {
+            int command = 0;
+            return dialogCommandOf(wParam, &command) ? configCommand(d, command, lParam) : FALSE;
+        }
         case WM_HELP:
             return configHelp(d);
-        case WM_VSCROLL:
-            return configSpin(d, LOWORD(wParam), GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
+        case WM_VSCROLL: {
+            const int step = spinStepOf(wParam);
+            return step != 0 ? configSpin(d, GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), step) : FALSE;
+        }
         case WM_CTLCOLORMSGBOX:
         case WM_CTLCOLORBTN:
         case WM_CTLCOLORSTATIC:
-            return reinterpret_cast<INT_PTR>(configControlColor(fromHdc(reinterpret_cast<HDC>(wParam))));
+            // Statics (the sample blocks among them), buttons and message
+            // boxes on light grey, their text without a background.
+            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+            return reinterpret_cast<INT_PTR>(GetStockObject(LTGRAY_BRUSH));
         case WM_MOUSEMOVE:
-            return configMouseMove(d, LOWORD(lParam), HIWORD(lParam));
+            return configMouseMove(d, pointXOf(lParam), pointYOf(lParam));
         case WM_LBUTTONDOWN:
-            return configMouseDown(d, LOWORD(lParam), HIWORD(lParam));
+            return configMouseDown(d, pointXOf(lParam), pointYOf(lParam));
         default:
             return FALSE;
     }

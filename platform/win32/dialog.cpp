@@ -38,8 +38,10 @@ void enableControl(WindowHandle dialog, int id, bool enabled) {
 
 void focusControl(WindowHandle dialog, int id) { SetFocus(GetDlgItem(toHwnd(dialog), id)); }
 
-int postCommand(WindowHandle dialog, uint32_t command, intptr_t lParam) {
-    return PostMessageA(toHwnd(dialog), WM_COMMAND, command, lParam) ? 1 : 0;
+// A command posted as a click's WM_COMMAND: the id in wParam with
+// notification code 0, the argument in lParam.
+int postDialogCommand(WindowHandle dialog, int command, intptr_t argument) {
+    return PostMessageA(toHwnd(dialog), WM_COMMAND, static_cast<WPARAM>(command), argument) ? 1 : 0;
 }
 
 void invalidateDialog(WindowHandle dialog) { InvalidateRect(toHwnd(dialog), nullptr, TRUE); }
@@ -95,9 +97,6 @@ bool chooseColor(WindowHandle dialog, uint32_t* color, const uint32_t customColo
     return true;
 }
 
-uint32_t platformVersion() { return GetVersion(); }
+// The version's high bit is clear on Windows NT.
+bool platformGuardsClock() { return (GetVersion() & 0x80000000u) == 0; }
 
-Brush lightGreyControlBrush(DrawContext dc) {
-    SetBkMode(toHdc(dc), TRANSPARENT);
-    return fromHbrush(static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
-}

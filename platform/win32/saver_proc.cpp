@@ -1,8 +1,9 @@
 // The saver window procedure: maps the window messages onto the saver's
 // sequences and passes everything on to the library.
-#include "platform/win32/handles.h"
-#include "platform/win32/scrnsave.h"
 #include "core/saver/saver_window.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/scrnsave.h"
 
 LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const WindowHandle w = fromHwnd(window);
@@ -14,7 +15,7 @@ LRESULT WINAPI ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             saverDestroy(w);
             break;
         case WM_ACTIVATE:
-            saverActivate(wParam, static_cast<uintptr_t>(lParam));
+            if (isDeactivation(wParam)) saverDeactivated(activationTakerOf(lParam));
             break;
         case WM_ERASEBKGND:
             saverErase(w, fromHdc(reinterpret_cast<HDC>(wParam)));

@@ -1,37 +1,56 @@
-// The registry seam on advapi32.
+// The settings store on the registry (advapi32): the per-user key under
+// HKEY_CURRENT_USER, the machine-wide one under HKEY_LOCAL_MACHINE, both
+// at the store's paths. Win32 error codes become the store's results here.
 #include <windows.h>
 
 #include "core/ports/settings_store.h"
 
 namespace {
 
-HKEY toHkey(RegistryKey key) { return reinterpret_cast<HKEY>(key); }
+HKEY toHkey(StoreKey key) { return reinterpret_cast<HKEY>(key); }
+
+HKEY rootOf(StoreScope scope) { return scope == StoreScope::User ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
 
 }  // namespace
 
-int32_t openRegistryKey(RegistryRoot root, const char* path, RegistryAccess access, RegistryKey* key) {
-    const HKEY base = root == RegistryRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-    const REGSAM sam = access == RegistryAccess::Read ? KEY_READ : (KEY_READ | KEY_WRITE);
+StoreResult openStoreKey(StoreScope scope, StoreAccess access, StoreKey* key) {
     HKEY opened = nullptr;
-    const LONG result =
-        RegCreateKeyExA(base, path, 0, nullptr, REG_OPTION_NON_VOLATILE, sam, nullptr, &opened, nullptr);
-    *key = result == ERROR_SUCCESS ? reinterpret_cast<RegistryKey>(opened) : nullptr;
-    return static_cast<int32_t>(result);
+    LONG result;
+    if (access == StoreAccess::ReadWrite) {
+        // Created with its parents where missing.
+        result = RegCreateKeyExA(rootOf(scope), storeKeyPath(scope), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_READ | KEY_WRITE, nullptr, &opened, nullptr);
+    } else {
+        result = RegOpenKeyExA(rootOf(scope), storeKeyPath(scope), 0, KEY_READ, &opened);
+    }
+    *key = result == ERROR_SUCCESS ? reinterpret_cast<StoreKey>(opened) : nullptr;
+    if (result == ERROR_SUCCESS) return StoreResult::Ok;
+    return result == ERROR_FILE_NOT_FOUND && access == StoreAccess::Read ? StoreResult::Missing
+                                                                        : StoreResult::CannotOpen;
 }
 
-int32_t queryRegistryValue(RegistryKey key, const char* name, uint32_t* type, uint8_t* data, uint32_t* length) {
-    DWORD t = 0;
-    DWORD n = *length;
-    const LONG result = RegQueryValueExA(toHkey(key), name, nullptr, &t, data, &n);
-    *type = t;
-    *length = n;
-    return static_cast<int32_t>(result);
+// Only a REG_DWORD with exactly 4 bytes of data is a 32-bit value: a
+// longer value (ERROR_MORE_DATA), a shorter one and one of another type
+// are of the wrong type.
+StoreResult readStoreDword(StoreKey key, const char* name, uint32_t* value) {
+    BYTE data[4] = {0, 0, 0, 0};
+    DWORD type = 0;
+    DWORD length = sizeof data;
+    const LONG result = RegQueryValueExA(toHkey(key), name, nullptr, &type, data, &length);
+    if (result == ERROR_FILE_NOT_FOUND) return StoreResult::Missing;
+    if (result == ERROR_MORE_DATA) return StoreResult::WrongType;
+    if (result != ERROR_SUCCESS) return StoreResult::CannotOpen;
+    if (type != REG_DWORD || length != sizeof data) return StoreResult::WrongType;
+    *value = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
+             static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24;
+    return StoreResult::Ok;
 }
 
-int32_t setRegistryDword(RegistryKey key, const char* name, uint32_t value) {
+StoreResult writeStoreDword(StoreKey key, const char* name, uint32_t value) {
     const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
                            static_cast<BYTE>(value >> 24)};
-    return static_cast<int32_t>(RegSetValueExA(toHkey(key), name, 0, REG_DWORD, bytes, sizeof bytes));
+    const LONG result = RegSetValueExA(toHkey(key), name, 0, REG_DWORD, bytes, sizeof bytes);
+    return result == ERROR_SUCCESS ? StoreResult::Ok : StoreResult::CannotWrite;
 }
 
-void closeRegistryKey(RegistryKey key) { RegCloseKey(toHkey(key)); }
+void closeStoreKey(StoreKey key) { RegCloseKey(toHkey(key)); }

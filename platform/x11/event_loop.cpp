@@ -195,7 +195,8 @@ struct Loop {
         XGetInputFocus(d.display, &focus, &revert);
         if (focus == PointerRoot) focus = 0;
         d.focusTaker = focus;
-        saverActivate(0, static_cast<uintptr_t>(focus));
+        // An X window id has 29 bits: the saver keeps it whole.
+        saverDeactivated(static_cast<uint32_t>(focus));
     }
 
     // One turn of the loop costs a tick no more than the poll that waits

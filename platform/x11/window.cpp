@@ -12,12 +12,12 @@ uint32_t startTimer(WindowHandle window, uint32_t id, uint32_t milliseconds) {
 
 void stopTimer(WindowHandle window, uint32_t) { displayOf(window).timerRunning = false; }
 
-// The saver knows a window by the low 16 bits of its handle, as it did on
-// Windows: here that is the window that last took the focus from the
-// saver window, for as long as it exists.
-bool windowExists(uint32_t handleValue) {
+// The only window the saver asks about is the one that last took the
+// focus from the saver window, by its id: it exists for as long as the X
+// server knows it.
+bool windowExists(uint32_t windowValue) {
     SaverDisplay& d = saverDisplay;
-    if (d.display == nullptr || d.focusTaker == 0 || (d.focusTaker & 0xFFFFu) != handleValue) return false;
+    if (d.display == nullptr || d.focusTaker == 0 || d.focusTaker != windowValue) return false;
     XWindowAttributes attributes;
     d.quietErrors = true;
     const bool exists = XGetWindowAttributes(d.display, d.focusTaker, &attributes) != 0;

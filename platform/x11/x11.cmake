@@ -19,6 +19,7 @@ set(VEXO_X11_PORTABLE_SOURCES
     ${VEXO_POSIX_DIR}/screen.cpp
     ${VEXO_POSIX_DIR}/settings_command.cpp
     ${VEXO_POSIX_DIR}/clock.cpp
+    ${VEXO_POSIX_DIR}/locale.cpp
     ${VEXO_X11_DIR}/invocation.cpp
     ${VEXO_X11_DIR}/scroll_source.cpp
 )

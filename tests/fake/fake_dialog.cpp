@@ -111,9 +111,9 @@ bool isChecked(WindowHandle, int id) { return control(id).checked; }
 void enableControl(WindowHandle, int id, bool enabled) { control(id).enabled = enabled; }
 void focusControl(WindowHandle, int id) { fake::state.focus = id; }
 
-int postCommand(WindowHandle, uint32_t command, intptr_t lParam) {
+int postDialogCommand(WindowHandle, int command, intptr_t argument) {
     if (fake::state.refusePost) return 0;
-    fake::state.posted.emplace_back(command, lParam);
+    fake::state.posted.emplace_back(command, argument);
     return 1;
 }
 
@@ -158,6 +158,5 @@ bool chooseColor(WindowHandle, uint32_t* color, const uint32_t customColors[16])
     return true;
 }
 
-uint32_t platformVersion() { return fake::state.version; }
+bool platformGuardsClock() { return fake::state.clockGuarded; }
 
-Brush lightGreyControlBrush(DrawContext) { return reinterpret_cast<Brush>(0x6C6C); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/ports/clock.h"
+#include "core/records.h"
 #include "core/ports/draw.h"
 #include "core/ports/screen.h"
 #include "core/ports/window.h"
@@ -13,7 +14,6 @@
 #include "core/config/config_dialog.h"
 #include "core/finetune/finetune.h"
 #include "core/settings/drift_text.h"
-#include "tests/fake/core_records.h"
 #include "core/saver/saver_window.h"
 
 namespace fake {
@@ -28,9 +28,7 @@ void Window::resize(int32_t w, int32_t h) {
 
 void reset() {
     state = State{};
-    resetSaverRecords();
-    configDialog = ConfigDialogState{};
-    decimalSeparator = '.';
+    resetCoreRecords();
 }
 
 WindowHandle handleOf(Window& window) { return reinterpret_cast<WindowHandle>(&window); }

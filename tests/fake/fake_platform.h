@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/ports/tell_user.h"
+#include <set>
+
 #include "core/ports/settings_store.h"
+#include "core/ports/tell_user.h"
 #include "core/ports/types.h"
 
 struct Settings;
@@ -40,15 +42,23 @@ struct Image {
     std::vector<uint32_t> pixels;
 };
 
-// A registry value: its type and its bytes.
-struct RegistryValue {
+// The types a stored value can have in a store that keeps more than
+// 32-bit values (the registry, a settings file): only a kDwordValue of 4
+// bytes is a 32-bit value.
+constexpr uint32_t kDwordValue = 1;
+constexpr uint32_t kTextValue = 2;
+constexpr uint32_t kBinaryValue = 3;
+constexpr uint32_t kQwordValue = 4;
+
+// A stored value: its type and its bytes.
+struct StoredValue {
     uint32_t type;
     std::vector<uint8_t> data;
-    bool operator==(const RegistryValue& o) const { return type == o.type && data == o.data; }
+    bool operator==(const StoredValue& o) const { return type == o.type && data == o.data; }
 };
 
 // Keys by their full name, "HKCU\\..." or "HKLM\\...".
-using RegistryKeys = std::map<std::string, std::map<std::string, RegistryValue>>;
+using StoredKeys = std::map<std::string, std::map<std::string, StoredValue>>;
 
 struct MessageBoxShown {
     WindowHandle owner;
@@ -108,16 +118,21 @@ struct State {
     // Window handle values that windowExists reports as existing.
     std::vector<uint32_t> existingWindows;
 
-    RegistryKeys registry;
-    // Error codes that opening a key under each root, or writing a value
-    // of this name, returns instead of succeeding.
-    int32_t refuseUserKey = 0;
-    int32_t refuseMachineKey = 0;
-    std::map<std::string, int32_t> refuseWrite;
+    StoredKeys store;
+    // Keys that cannot be opened, values of these names that cannot be
+    // written.
+    bool refuseUserKey = false;
+    bool refuseMachineKey = false;
+    std::set<std::string> refuseWrite;
     int openKeys = 0;
-    // Every registry call, in order: "open HKCU\\...", "query xSize",
+    // Every call of the store, in order: "open HKCU\\...", "query xSize",
     // "set Tune", "close HKLM\\...".
-    std::vector<std::string> registryLog;
+    std::vector<std::string> storeLog;
+
+    // The user's decimal separator as the regional settings hold it.
+    bool haveLocaleSeparator = false;
+    std::string localeSeparator;
+    int localeReads = 0;
 
     std::vector<MessageBoxShown> messageBoxes;
     // Runs while a message box is open, as its modal loop would dispatch.
@@ -126,7 +141,7 @@ struct State {
     // The configuration dialog.
     std::map<int, Control> controls;
     int focus = 0;
-    std::vector<std::pair<uint32_t, intptr_t>> posted;
+    std::vector<std::pair<int, intptr_t>> posted;  // command, argument
     bool refusePost = false;
     bool invalid = false;  // a repaint is due
     int updates = 0;
@@ -134,7 +149,7 @@ struct State {
     std::map<int, SamplePaint> samples;
     bool crayonCursor = false;
     int cursorChanges = 0;
-    uint32_t version = 0x0A280105;  // an NT version: high bit clear
+    bool clockGuarded = true;  // as on Windows NT
     // What the colour chooser answers: a colour, or cancel when unset.
     bool colorChosen = false;
     uint32_t colorAnswer = 0;
@@ -151,7 +166,8 @@ void reset();
 
 WindowHandle handleOf(Window& window);
 
-// Registry helpers for tests.
+// Store helpers for tests.
+std::string keyName(StoreScope scope);
 std::string userKey();
 std::string machineKey();
 void putDword(const std::string& key, const std::string& name, uint32_t value);

@@ -10,7 +10,7 @@ if(NOT WIN32)
   set(VEXO_FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
   set(VEXO_FUZZ_FAKES
       ${PROJECT_SOURCE_DIR}/tests/fake/fake_platform.cpp
-      ${PROJECT_SOURCE_DIR}/tests/fake/fake_registry.cpp
+      ${PROJECT_SOURCE_DIR}/tests/fake/fake_store.cpp
       ${PROJECT_SOURCE_DIR}/tests/fake/fake_dialog.cpp)
   # Seconds of generated inputs per target in the test command.
   set(VEXO_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs generated inputs in the test command")

@@ -47,21 +47,21 @@ void toValues(const Settings& s, int32_t v[15]) {
 // exactly 4 bytes, else the default.
 int32_t expectedRead(const Field& f) {
     const std::string key = f.machine ? fake::machineKey() : fake::userKey();
-    const auto k = fake::state.registry.find(key);
-    if (k == fake::state.registry.end()) return f.defaultValue;
+    const auto k = fake::state.store.find(key);
+    if (k == fake::state.store.end()) return f.defaultValue;
     const auto v = k->second.find(f.name);
-    if (v == k->second.end() || v->second.type != kRegDword || v->second.data.size() != 4) return f.defaultValue;
+    if (v == k->second.end() || v->second.type != fake::kDwordValue || v->second.data.size() != 4) return f.defaultValue;
     const std::vector<uint8_t>& d = v->second.data;
     return static_cast<int32_t>(d[0] | d[1] << 8 | d[2] << 16 | static_cast<uint32_t>(d[3]) << 24);
 }
 
 void checkLoad(const Settings& before) {
-    const fake::RegistryKeys registryBefore = fake::state.registry;
+    const fake::StoredKeys registryBefore = fake::state.store;
     const size_t boxesBefore = fake::state.messageBoxes.size();
     int32_t want[15];
     toValues(before, want);
-    const bool userOpens = fake::state.refuseUserKey == 0;
-    const bool machineOpens = fake::state.refuseMachineKey == 0;
+    const bool userOpens = !fake::state.refuseUserKey;
+    const bool machineOpens = !fake::state.refuseMachineKey;
     if (userOpens) {
         for (int i = 0; i < 15; ++i)
             want[i] = kFields[i].machine && !machineOpens ? kFields[i].defaultValue : expectedRead(kFields[i]);
@@ -81,11 +81,11 @@ void checkLoad(const Settings& before) {
     }
     // Nothing written, nothing deleted: at most the keys were made.
     for (const auto& [key, values] : registryBefore) {
-        const auto now = fake::state.registry.find(key);
-        FUZZ_CHECK(now != fake::state.registry.end() && now->second == values, "a load changed the key %s",
+        const auto now = fake::state.store.find(key);
+        FUZZ_CHECK(now != fake::state.store.end() && now->second == values, "a load changed the key %s",
                    key.c_str());
     }
-    for (const auto& [key, values] : fake::state.registry) {
+    for (const auto& [key, values] : fake::state.store) {
         FUZZ_CHECK(registryBefore.count(key) != 0 || values.empty(), "a load wrote into %s", key.c_str());
     }
 }
@@ -93,16 +93,16 @@ void checkLoad(const Settings& before) {
 void checkSave() {
     int32_t record[15];
     toValues(settings, record);
-    const bool userOpens = fake::state.refuseUserKey == 0;
-    const bool machineOpens = fake::state.refuseMachineKey == 0;
-    int32_t want = userOpens ? fake::state.refuseMachineKey : fake::state.refuseUserKey;
+    const bool userOpens = !fake::state.refuseUserKey;
+    const bool machineOpens = !fake::state.refuseMachineKey;
+    const int32_t cannotOpen = static_cast<int32_t>(StoreResult::CannotOpen);
+    int32_t want = userOpens && machineOpens ? 0 : cannotOpen;
     if (userOpens && machineOpens) {
-        for (int i = 11; i < 15; ++i) {
-            const auto refused = fake::state.refuseWrite.find(kFields[i].name);
-            if (refused != fake::state.refuseWrite.end()) want |= refused->second;
-        }
+        for (int i = 11; i < 15; ++i)
+            if (fake::state.refuseWrite.count(kFields[i].name) != 0)
+                want |= static_cast<int32_t>(StoreResult::CannotWrite);
     }
-    const fake::RegistryKeys registryBefore = fake::state.registry;
+    const fake::StoredKeys registryBefore = fake::state.store;
     const int32_t got = saveSettings();
     FUZZ_CHECK(got == want, "saveSettings returned %d, expected %d", got, want);
     FUZZ_CHECK(fake::state.openKeys == 0, "%d keys left open by a save", fake::state.openKeys);
@@ -110,10 +110,10 @@ void checkSave() {
         const Field& f = kFields[i];
         const std::string key = f.machine ? fake::machineKey() : fake::userKey();
         const bool written = userOpens && (!f.machine || machineOpens) && fake::state.refuseWrite.count(f.name) == 0;
-        const auto& values = fake::state.registry[key];
+        const auto& values = fake::state.store[key];
         const auto v = values.find(f.name);
         if (written) {
-            FUZZ_CHECK(v != values.end() && v->second.type == kRegDword && v->second.data.size() == 4 &&
+            FUZZ_CHECK(v != values.end() && v->second.type == fake::kDwordValue && v->second.data.size() == 4 &&
                            std::memcmp(v->second.data.data(), &record[i], 4) == 0,
                        "%s not saved as a REG_DWORD of %d", f.name, record[i]);
         } else {
@@ -139,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool machine = which & 0x80;
         std::string name = (which & 0x7F) < 100 ? kFields[(which & 0x7F) % 15].name : in.bytes(in.byte() % 12);
         const uint8_t shape = in.byte();
-        const uint32_t types[] = {kRegDword, kRegDword, kRegDword, kRegSz, kRegBinary, kRegQword, 5, in.u32()};
+        const uint32_t types[] = {fake::kDwordValue, fake::kDwordValue,  fake::kDwordValue, fake::kTextValue,
+                                  fake::kBinaryValue, fake::kQwordValue, 5,                 in.u32()};
         const uint32_t type = types[shape % 8];
         size_t length = shape / 8 % 8;
         if (length == 5) length = 4;  // mostly the right length
@@ -150,11 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Refused opens and writes, now and then.
     const uint8_t refusals = in.byte();
-    if (refusals % 16 == 1) fake::state.refuseUserKey = static_cast<int32_t>(in.u32() | 1);
-    if (refusals / 16 % 8 == 1) fake::state.refuseMachineKey = static_cast<int32_t>(in.u32() | 1);
+    fake::state.refuseUserKey = refusals % 16 == 1;
+    fake::state.refuseMachineKey = refusals / 16 % 8 == 1;
     const int refusedWrites = refusals >= 0xF0 ? in.byte() % 4 : 0;
-    for (int i = 0; i < refusedWrites; ++i)
-        fake::state.refuseWrite[kFields[in.byte() % 15].name] = static_cast<int32_t>(in.u32() | 1);
+    for (int i = 0; i < refusedWrites; ++i) fake::state.refuseWrite.insert(kFields[in.byte() % 15].name);
 
     // Whatever the record held before: a failed load keeps it.
     Settings before = initialSettings;

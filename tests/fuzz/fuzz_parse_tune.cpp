@@ -74,24 +74,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input in(data, size);
     fake::reset();
 
-    // The user's regional setting, as the registry may hold it.
+    // The user's regional setting, as the locale may hold it.
     const uint8_t shape = in.byte();
-    const uint32_t types[] = {kRegSz, kRegSz, kRegSz, kRegDword, kRegBinary, 2 /* REG_EXPAND_SZ */, in.u32()};
-    const uint32_t type = types[shape % 7];
-    const std::string stored = in.bytes(shape / 7 % 8);
+    std::string stored = in.bytes(shape % 8);
+    stored = stored.substr(0, stored.find('\0'));
     const bool present = shape < 245;
-    if (present) {
-        fake::putValue("HKCU\\Control Panel\\International", "sDecimal", type,
-                       std::vector<uint8_t>(stored.begin(), stored.end()));
-    }
+    fake::state.haveLocaleSeparator = present;
+    fake::state.localeSeparator = stored;
     readDecimalSeparator();
-    const bool usable = present && type == kRegSz && !stored.empty() && stored.size() <= 4 &&
+    const bool usable = present && !stored.empty() && stored.size() <= 3 &&
                         static_cast<unsigned char>(stored[0]) >= 0x20 && static_cast<unsigned char>(stored[0]) < 0x80;
     const char want = usable ? stored[0] : '.';
-    FUZZ_CHECK(decimalSeparator == want, "separator %02x from type %u, %zu bytes, first %02x: expected %02x",
-               static_cast<unsigned char>(decimalSeparator), type, stored.size(),
+    FUZZ_CHECK(decimalSeparator == want, "separator %02x from %zu bytes, first %02x: expected %02x",
+               static_cast<unsigned char>(decimalSeparator), stored.size(),
                stored.empty() ? 0 : static_cast<unsigned char>(stored[0]), static_cast<unsigned char>(want));
-    FUZZ_CHECK(fake::state.openKeys == 0, "the regional settings key left open");
+    FUZZ_CHECK(fake::state.localeReads == 1, "the locale asked %d times", fake::state.localeReads);
 
     // The text: everything after a value for the round trip, up to its
     // first zero byte (an edit field holds no zero byte).

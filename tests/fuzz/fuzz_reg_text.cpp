@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Found now = find(doc, key, name);
         const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                                   static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-        FUZZ_CHECK(now.present && now.value.type == kRegDword && now.value.data.size() == 4 &&
+        FUZZ_CHECK(now.present && now.value.type == regtext::kDword && now.value.data.size() == 4 &&
                        std::memcmp(now.value.data.data(), bytes, 4) == 0,
                    "\"%s\" set to %08x does not read back in\n  %s", name.c_str(), value,
                    printable(regtext::documentText(doc)).c_str());

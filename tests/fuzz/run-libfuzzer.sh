@@ -49,7 +49,7 @@ flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer -I"$root" -Wall -Wextra -Werror
 # Sources every target links, compiled once with coverage.
 core=(core/saver/geometry.cpp core/saver/random.cpp core/saver/movement.cpp core/saver/saver_window.cpp core/settings/store.cpp
       core/settings/drift_text.cpp core/finetune/finetune.cpp core/config/config_dialog.cpp
-      tests/fake/fake_platform.cpp tests/fake/fake_registry.cpp tests/fake/fake_dialog.cpp)
+      tests/fake/fake_platform.cpp tests/fake/fake_store.cpp tests/fake/fake_dialog.cpp)
 declare -A extra=(
   [command_line]="platform/win32/command_line.cpp"
   [reg_text]="platform/posix/reg_text.cpp"

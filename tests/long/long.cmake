@@ -6,7 +6,7 @@
 set(VEXO_LONG_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/long_run_test.cpp
     ${PROJECT_SOURCE_DIR}/tests/fake/fake_platform.cpp
-    ${PROJECT_SOURCE_DIR}/tests/fake/fake_registry.cpp
+    ${PROJECT_SOURCE_DIR}/tests/fake/fake_store.cpp
     ${PROJECT_SOURCE_DIR}/tests/fake/fake_dialog.cpp
 )
 

@@ -55,62 +55,6 @@ const char kDefaultsShown[] =
 
 class SettingsCommand : public SettingsPlacesTest {};
 
-TEST(SettingChanges, NamesAndValuesAreChecked) {
-    const struct {
-        const char* assignment;
-        int field;
-        int32_t value;
-    } good[] = {
-        {"xSize=40", 0, 40},          {"xsize=40", 0, 40},          {"XSPACE=-3", 1, -3},
-        {"xSpace2=+12", 2, 12},       {"ySize=0x11", 3, 17},        {"Gravity=-2147483648", 8, INT32_MIN},
-        {"doRect=1", 6, 1},           {"Speed=0", 7, 0},            {"Color=0x00c0ff", 9, 0x00c0ff},
-        {"Color=#ff8000", 9, 0x0080ff}, {"Color=4294967295", 9, -1}, {"Fine=0", 10, 0},
-        {"Tune=1.50", 11, 150},       {"Tune=-0.25", 11, -25},      {"Tune=12", 11, 1200},
-        {"Tune=1,5", 11, 150},        {"Tune=+4.5", 11, 450},       {"Tune=7.", 11, 700},
-        {"Tune=21474836.47", 11, INT32_MAX},
-    };
-    for (const auto& c : good) {
-        SettingChange change{};
-        std::string error;
-        ASSERT_TRUE(parseSettingChange(c.assignment, change, error)) << c.assignment << ": " << error;
-        EXPECT_EQ(change.field, c.field) << c.assignment;
-        EXPECT_EQ(change.value, c.value) << c.assignment;
-    }
-    const struct {
-        const char* assignment;
-        const char* error;
-    } bad[] = {
-        {"Bogus=1", "unknown setting 'Bogus'"},
-        {"xSize", "is not NAME=VALUE"},
-        {"xSize=abc", "xSize takes a whole number, not 'abc'"},
-        {"xSize=", "not ''"},
-        {"xSize=1.5", "whole number"},
-        {"xSize=2147483648", "whole number"},
-        {"xSize=0x", "whole number"},
-        {"xSize= 4", "whole number"},
-        {"doRect=2", "doRect takes 0 or 1"},
-        {"Fine=yes", "Fine takes 0 or 1"},
-        {"Color=#12345", "0x00BBGGRR or #RRGGBB"},
-        {"Color=0x100000000", "0x00BBGGRR or #RRGGBB"},
-        {"Color=-1", "0x00BBGGRR or #RRGGBB"},
-        {"Tune=abc", "seconds per day"},
-        {"Tune=.5", "seconds per day"},
-        {"Tune=1.234", "seconds per day"},
-        {"Tune=1.5x", "seconds per day"},
-        {"Tune=21474836.48", "seconds per day"},
-        {"Tune=", "seconds per day"},
-        {"Last=5", "Last is kept by fine tuning"},
-        {"Rest=5", "kept by fine tuning"},
-        {"Sum=5", "kept by fine tuning"},
-    };
-    for (const auto& c : bad) {
-        SettingChange change{};
-        std::string error;
-        EXPECT_FALSE(parseSettingChange(c.assignment, change, error)) << c.assignment;
-        EXPECT_NE(error.find(c.error), std::string::npos) << c.assignment << ": " << error;
-    }
-}
-
 TEST_F(SettingsCommand, ShowPrintsTheStoredSettingsNormalised) {
     EXPECT_EQ(shown(), kDefaultsShown);
     settings = {200, 8, 30, 20, 2, 15, 1, 250, -11, 0xC0FFEE, 1, -250, 1766188800, -4320000, 12};

@@ -10,6 +10,9 @@
 
 namespace {
 
+constexpr int kUp = 1;
+constexpr int kDown = -1;
+
 constexpr Settings kStored = {25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 150, 1766188800, 4320000, 3};
 
 class ConfigDialog : public ::testing::Test {
@@ -29,7 +32,7 @@ class ConfigDialog : public ::testing::Test {
     std::string text(int id) { return fake::state.controls[id].text; }
     void type(int id, const char* t) { fake::state.controls[id].text = t; }
     void click(int id) {
-        configCommand(dlg, static_cast<uintptr_t>(id), 0);
+        configCommand(dlg, id, 0);
         fake::runDialogQueue();
     }
     void clickRadio(int id) {
@@ -37,8 +40,9 @@ class ConfigDialog : public ::testing::Test {
         fake::state.controls[IDC_RECTANGLES].checked = id == IDC_RECTANGLES;
         click(id);
     }
-    void spin(int id, int code) {
-        configSpin(dlg, code, id);
+    // A click on a spin bar's arrow: kUp or kDown.
+    void spin(int id, int step) {
+        configSpin(dlg, id, step);
         fake::runDialogQueue();
     }
     int32_t stored(const char* name) {
@@ -62,7 +66,8 @@ TEST_F(ConfigDialog, OpensWithTheStoredRecordNormalised) {
     s.Speed = 0;
     s.Tune = -25;
     fake::reset();
-    fake::putValue("HKCU\\Control Panel\\International", "sDecimal", kRegSz, {',', 0});
+    fake::state.haveLocaleSeparator = true;
+    fake::state.localeSeparator = ",";
     fake::storeSettings(s);
     fake::makeDialog();
     configInitDialog(dlg);
@@ -77,7 +82,7 @@ TEST_F(ConfigDialog, OpensWithTheStoredRecordNormalised) {
     EXPECT_FALSE(fake::state.controls[IDC_EDIT_TUNE].enabled) << "the drift field is off while fine tuning is";
     EXPECT_FALSE(fake::state.controls[IDC_SPIN_TUNE].enabled);
     EXPECT_EQ(fake::state.liveBrushes, 1);
-    EXPECT_TRUE(fake::state.registry[fake::userKey()].size() == 11) << "opening saves nothing";
+    EXPECT_TRUE(fake::state.store[fake::userKey()].size() == 11) << "opening saves nothing";
     EXPECT_EQ(fake::storedDword(fake::userKey(), "xSize"), 400);
 }
 
@@ -169,44 +174,44 @@ TEST_F(ConfigDialog, TheCrayonCursorShowsOverTheSamplesOnly) {
 struct SpinCase {
     const char* name;
     int spin;
-    int code;  // 0 up, 1 down
+    int step;  // kUp or kDown
     const char* typed;
     const char* shown;
 };
 
 TEST_F(ConfigDialog, SpinClicksTakeTheTypedTextAndStopAtTheLimits) {
     const SpinCase cases[] = {
-        {"typed text first", 601, 0, "40", "41"},
-        {"not a number reads as 0", 601, 0, "abc", "1"},
-        {"xSize at the widest the screen takes", 601, 0, "156", "156"},
-        {"xSize at 1", 601, 1, "1", "1"},
-        {"xSpace at its lower bound", 602, 1, "-24", "-24"},
-        {"ySize at a tenth of the screen", 604, 0, "76", "76"},
-        {"ySpace5 down", 606, 1, "15", "14"},
-        {"Speed 100 up", 607, 0, "100", "100"},
-        {"Speed down", 607, 1, "14", "13"},
-        {"Gravity -10 down", 608, 1, "-10", "-10"},
-        {"Gravity 10 up", 608, 0, "10", "10"},
-        {"a huge number", 601, 0, "4294967295", "1"},
-        {"the largest signed, cut and shrunk", 602, 0, "2147483647", "321"},
+        {"typed text first", 601, kUp, "40", "41"},
+        {"not a number reads as 0", 601, kUp, "abc", "1"},
+        {"xSize at the widest the screen takes", 601, kUp, "156", "156"},
+        {"xSize at 1", 601, kDown, "1", "1"},
+        {"xSpace at its lower bound", 602, kDown, "-24", "-24"},
+        {"ySize at a tenth of the screen", 604, kUp, "76", "76"},
+        {"ySpace5 down", 606, kDown, "15", "14"},
+        {"Speed 100 up", 607, kUp, "100", "100"},
+        {"Speed down", 607, kDown, "14", "13"},
+        {"Gravity -10 down", 608, kDown, "-10", "-10"},
+        {"Gravity 10 up", 608, kUp, "10", "10"},
+        {"a huge number", 601, kUp, "4294967295", "1"},
+        {"the largest signed, cut and shrunk", 602, kUp, "2147483647", "321"},
     };
     for (const SpinCase& c : cases) {
         open();
         const int edit = c.spin + 100;
         type(edit, c.typed);
-        spin(c.spin, c.code);
+        spin(c.spin, c.step);
         EXPECT_EQ(text(edit), c.shown) << c.name;
         EXPECT_EQ(fake::state.focus, edit) << c.name;
     }
 }
 
-TEST_F(ConfigDialog, OtherScrollCodesAndBarsAreIgnored) {
+TEST_F(ConfigDialog, OtherStepsAndBarsAreIgnored) {
     open();
     type(IDC_EDIT_SPEED, "40");
-    for (int code = 2; code <= 8; ++code) spin(607, code);
-    EXPECT_EQ(text(IDC_EDIT_SPEED), "40") << "page, thumb and end codes do nothing";
-    spin(600, 0);
-    spin(610, 0);
+    for (int step : {0, 2, -2}) spin(607, step);
+    EXPECT_EQ(text(IDC_EDIT_SPEED), "40") << "only single steps up and down count";
+    spin(600, kUp);
+    spin(610, kUp);
     EXPECT_EQ(text(IDC_EDIT_SPEED), "40");
     EXPECT_EQ(fake::state.focus, 0);
 }
@@ -218,14 +223,14 @@ TEST_F(ConfigDialog, TheDriftSpinMovesByHalfASecondWhileFineTuningIsOn) {
     EXPECT_TRUE(fake::state.controls[IDC_EDIT_TUNE].enabled);
     EXPECT_TRUE(fake::state.controls[IDC_SPIN_TUNE].enabled);
     EXPECT_EQ(text(IDC_EDIT_TUNE), "1.50");
-    spin(IDC_SPIN_TUNE, 0);
+    spin(IDC_SPIN_TUNE, kUp);
     EXPECT_EQ(text(IDC_EDIT_TUNE), "2.00");
     type(IDC_EDIT_TUNE, "-0.2");
-    spin(IDC_SPIN_TUNE, 1);
+    spin(IDC_SPIN_TUNE, kDown);
     EXPECT_EQ(text(IDC_EDIT_TUNE), "-0.70");
     EXPECT_EQ(fake::state.focus, IDC_EDIT_TUNE);
     type(IDC_EDIT_TUNE, "21474836.47");
-    spin(IDC_SPIN_TUNE, 0);
+    spin(IDC_SPIN_TUNE, kUp);
     EXPECT_EQ(text(IDC_EDIT_TUNE), "21474836.47") << "no limit, and no overflow";
     click(IDC_FINE_TUNING);
     EXPECT_FALSE(fake::state.controls[IDC_EDIT_TUNE].enabled);
@@ -241,7 +246,7 @@ TEST_F(ConfigDialog, OkSavesEveryValueNormalised) {
     type(IDC_EDIT_TUNE, "x-2,5");
     fake::state.controls[IDC_RECTANGLES].checked = true;
     fake::state.controls[IDC_ELLIPSES].checked = false;
-    fake::state.registryLog.clear();
+    fake::state.storeLog.clear();
     EXPECT_EQ(configCommand(dlg, IDC_OK, 0), 1);
     EXPECT_EQ(fake::state.dialogResult, 1);
     // 5000 is cut to 170, then the row is shrunk until it fits.
@@ -255,58 +260,58 @@ TEST_F(ConfigDialog, OkSavesEveryValueNormalised) {
     EXPECT_EQ(stored("Last"), 1766188800) << "untouched without a switch of fine tuning";
     EXPECT_EQ(stored("Sum"), 3);
     int sets = 0;
-    for (const std::string& e : fake::state.registryLog) sets += e.rfind("set ", 0) == 0;
+    for (const std::string& e : fake::state.storeLog) sets += e.rfind("set ", 0) == 0;
     EXPECT_EQ(sets, 15);
     EXPECT_EQ(fake::state.liveBrushes, 0);
-    EXPECT_EQ(blockBrush, nullptr);
+    EXPECT_EQ(configDialog.blockBrush, nullptr);
 }
 
 TEST_F(ConfigDialog, OkWithoutChangesStillSavesEveryValue) {
     open();
-    fake::state.registry.clear();
+    fake::state.store.clear();
     configCommand(dlg, IDC_OK, 0);
-    EXPECT_EQ(fake::state.registry[fake::userKey()].size(), 11u);
-    EXPECT_EQ(fake::state.registry[fake::machineKey()].size(), 4u);
+    EXPECT_EQ(fake::state.store[fake::userKey()].size(), 11u);
+    EXPECT_EQ(fake::state.store[fake::machineKey()].size(), 4u);
     EXPECT_EQ(stored("Rest"), 4320000);
 }
 
 TEST_F(ConfigDialog, CancelSavesNothingWhateverChanged) {
     open();
-    const fake::RegistryKeys before = fake::state.registry;
+    const fake::StoredKeys before = fake::state.store;
     type(IDC_EDIT_XSIZE, "12");
     clickRadio(IDC_RECTANGLES);
     fake::state.colorChosen = true;
     fake::state.colorAnswer = 0x00FF00;
     click(IDC_COLOR_CHOOSER);
     click(IDC_FINE_TUNING);
-    spin(607, 0);
+    spin(607, kUp);
     EXPECT_EQ(settings.Last, 0);
     EXPECT_EQ(configCommand(dlg, IDC_CANCEL, 0), 1);
     EXPECT_EQ(fake::state.dialogResult, 0);
-    EXPECT_TRUE(fake::state.registry == before);
+    EXPECT_TRUE(fake::state.store == before);
     EXPECT_EQ(fake::state.liveBrushes, 0);
 }
 
 TEST_F(ConfigDialog, TheFineTuningSwitchAsksTheProbeOnWindowsNtOnly) {
     struct Case {
         const char* name;
-        uint32_t version;
+        bool clockGuarded;  // Windows NT, not Windows 95
         int32_t tune;
         bool refused;  // the right to set the clock is missing
         int32_t fineAfter;
         bool notice;
     };
     const Case cases[] = {
-        {"NT with the right", 0x0A280105, 150, false, 1, false},
-        {"NT without the right", 0x0A280105, 150, true, 0, true},
-        {"NT without the right, Tune 0", 0x0A280105, 0, true, 1, false},
-        {"Windows 95 without the right", 0xC0000A04, 150, true, 1, false},
+        {"NT with the right", true, 150, false, 1, false},
+        {"NT without the right", true, 150, true, 0, true},
+        {"NT without the right, Tune 0", true, 0, true, 1, false},
+        {"Windows 95 without the right", false, 150, true, 1, false},
     };
     for (const Case& c : cases) {
         Settings s = kStored;
         s.Tune = c.tune;
         open(s);
-        fake::state.version = c.version;
+        fake::state.clockGuarded = c.clockGuarded;
         configInitDialog(dlg);
         fake::state.refuseClockSet = c.refused;
         click(IDC_FINE_TUNING);
@@ -324,7 +329,7 @@ TEST_F(ConfigDialog, TheFineTuningSwitchAsksTheProbeOnWindowsNtOnly) {
             EXPECT_EQ(box.text.rfind("To use the feature \"fine tuning\" with Windows NT you need\n", 0), 0u);
             EXPECT_NE(box.text.find("to change your \"user rights\".\n"), std::string::npos);
         }
-        if (c.version & 0x80000000u) {
+        if (!c.clockGuarded) {
             EXPECT_TRUE(fake::state.clockSets.empty()) << "no probe on Windows 95";
         }
     }
@@ -357,13 +362,5 @@ TEST_F(ConfigDialog, HelpShowsTheTextAndThenTheAboutBox) {
     EXPECT_EQ(fake::state.messageBoxes[0].caption, "About ..");
 }
 
-TEST_F(ConfigDialog, NotificationsOtherThanClicksAreIgnored) {
-    open();
-    const uintptr_t enChange = (0x0300u << 16) | IDC_OK;  // a notification code on id 1
-    EXPECT_EQ(configCommand(dlg, enChange, 0), 0);
-    EXPECT_EQ(fake::state.dialogResult, -1);
-    EXPECT_EQ(configCommand(dlg, (1u << 16) | IDC_CANCEL, 0), 0);
-    EXPECT_EQ(fake::state.dialogResult, -1);
-}
 
 }  // namespace

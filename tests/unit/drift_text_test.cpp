@@ -88,41 +88,33 @@ TEST(DriftTextComma, BothSeparatorsParseAndTheCommaShows) {
 struct SeparatorCase {
     const char* name;
     bool present;
-    uint32_t type;
-    std::vector<uint8_t> data;
+    std::string text;
     char expected;
 };
 
 TEST(DecimalSeparator, TakesAUsableUserSettingAndElseTheFullStop) {
     const SeparatorCase cases[] = {
-        {"comma", true, kRegSz, {',', 0}, ','},
-        {"blank", true, kRegSz, {' ', 0}, ' '},
-        {"three characters", true, kRegSz, {'a', 'b', 'c', 0}, 'a'},
-        {"missing", false, kRegSz, {}, '.'},
-        {"empty", true, kRegSz, {0}, '.'},
-        {"control character", true, kRegSz, {'\t', 0}, '.'},
-        {"byte 0x80", true, kRegSz, {0x80, 0}, '.'},
-        {"byte 0xFF", true, kRegSz, {0xFF, 0}, '.'},
-        {"too long", true, kRegSz, {',', ',', ',', ',', 0}, '.'},
-        {"wrong type", true, kRegDword, {',', 0, 0, 0}, '.'},
+        {"comma", true, ",", ','},
+        {"blank", true, " ", ' '},
+        {"three characters", true, "abc", 'a'},
+        {"missing", false, "", '.'},
+        {"empty", true, "", '.'},
+        {"control character", true, "\t", '.'},
+        {"byte 0x80", true, "\x80", '.'},
+        {"byte 0xFF", true, "\xFF", '.'},
+        {"too long", true, ",,,,", '.'},
     };
     for (const SeparatorCase& c : cases) {
+        SCOPED_TRACE(c.name);
         fake::reset();
         decimalSeparator = 'x';
-        if (c.present) fake::putValue("HKCU\\Control Panel\\International", "sDecimal", c.type, c.data);
+        fake::state.haveLocaleSeparator = c.present;
+        fake::state.localeSeparator = c.text;
         readDecimalSeparator();
-        EXPECT_EQ(decimalSeparator, c.expected) << c.name;
-        EXPECT_EQ(fake::state.openKeys, 0);
+        EXPECT_EQ(decimalSeparator, c.expected);
+        EXPECT_EQ(fake::state.localeReads, 1);
     }
     decimalSeparator = '.';
-}
-
-TEST(DecimalSeparator, AKeyThatCannotBeOpenedLeavesTheFullStop) {
-    fake::reset();
-    fake::state.refuseUserKey = 5;
-    decimalSeparator = ',';
-    readDecimalSeparator();
-    EXPECT_EQ(decimalSeparator, '.');
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(FineTune, OffOrWithoutDriftDoesNothingAtAll) {
         EXPECT_EQ(fineTuneProbe(kSaverWindow), 0);
         EXPECT_EQ(fineTuneCheck(kSaverWindow), 0);
         EXPECT_TRUE(fake::state.clockSets.empty()) << "not even the probe";
-        EXPECT_TRUE(fake::state.registryLog.empty()) << "nothing saved";
+        EXPECT_TRUE(fake::state.storeLog.empty()) << "nothing saved";
         EXPECT_EQ(0, std::memcmp(&before, &settings, sizeof before));
     }
 }
@@ -84,7 +84,7 @@ TEST_F(FineTune, TheProbeSetsTheClockToItselfOrSwitchesOff) {
     fake::state.refuseClockSet = true;
     EXPECT_EQ(fineTuneProbe(kSaverWindow), -1);
     EXPECT_EQ(settings.Fine, 0);
-    EXPECT_TRUE(fake::state.registryLog.empty()) << "in the record only";
+    EXPECT_TRUE(fake::state.storeLog.empty()) << "in the record only";
     EXPECT_TRUE(fake::state.messageBoxes.empty());
 }
 
@@ -94,7 +94,7 @@ TEST_F(FineTune, ARefusedRightEndsTheCheckSilently) {
     EXPECT_EQ(fineTuneCheck(kSaverWindow), 0);
     EXPECT_EQ(settings.Fine, 0);
     EXPECT_EQ(settings.Last, static_cast<int32_t>(kNow - kDay));
-    EXPECT_TRUE(fake::state.registryLog.empty());
+    EXPECT_TRUE(fake::state.storeLog.empty());
     EXPECT_TRUE(fake::state.messageBoxes.empty());
 }
 
@@ -134,7 +134,7 @@ TEST_F(FineTune, APeriodAtItsLimitsIsNotRestarted) {
     settings.Last = static_cast<int32_t>(kNow + 10800);
     EXPECT_EQ(fineTuneCheck(kSaverWindow), 0);
     EXPECT_EQ(settings.Last, static_cast<int32_t>(kNow + 10800));
-    EXPECT_TRUE(fake::state.registryLog.empty());
+    EXPECT_TRUE(fake::state.storeLog.empty());
 }
 
 TEST_F(FineTune, NothingBeforeThreeHoursAStepAtExactlyThree) {
@@ -142,7 +142,7 @@ TEST_F(FineTune, NothingBeforeThreeHoursAStepAtExactlyThree) {
     const Settings before = settings;
     EXPECT_EQ(fineTuneCheck(kSaverWindow), 0);
     EXPECT_EQ(0, std::memcmp(&before, &settings, sizeof before));
-    EXPECT_TRUE(fake::state.registryLog.empty());
+    EXPECT_TRUE(fake::state.storeLog.empty());
 
     // At 10800 seconds: a step of d = 0, which sets no clock but carries
     // the accumulation and saves.
@@ -229,7 +229,7 @@ TEST_F(FineTune, AClockThatCannotBeSetIsReportedAndTheStepStillCounted) {
 }
 
 TEST_F(FineTune, AFailedSaveIsReportedAndTheSwitchSavedOnceMore) {
-    fake::state.refuseMachineKey = 5;
+    fake::state.refuseMachineKey = true;
     settings.Last = static_cast<int32_t>(kNow - kDay);
     EXPECT_EQ(fineTuneCheck(kSaverWindow), 1) << "the clock change stays";
     ASSERT_EQ(fake::state.messageBoxes.size(), 1u);
@@ -239,12 +239,12 @@ TEST_F(FineTune, AFailedSaveIsReportedAndTheSwitchSavedOnceMore) {
     EXPECT_EQ(settings.Fine, 0);
     EXPECT_EQ(stored("Fine", false), 0) << "the second save stores the switch";
     int opens = 0;
-    for (const std::string& e : fake::state.registryLog) opens += e == "open " + fake::userKey();
+    for (const std::string& e : fake::state.storeLog) opens += e == "open " + fake::userKey();
     EXPECT_EQ(opens, 2);
 }
 
 TEST_F(FineTune, ARestartWhoseSaveFailsIsReportedToo) {
-    fake::state.refuseWrite["Last"] = 5;
+    fake::state.refuseWrite.insert("Last");
     EXPECT_EQ(fineTuneCheck(kSaverWindow), 0);
     ASSERT_EQ(fake::state.messageBoxes.size(), 1u);
     EXPECT_EQ(fake::state.messageBoxes[0].text, "Cannot save settings.\nFinetuning is disabled now.");
@@ -269,7 +269,7 @@ TEST_F(FineTune, WorksPastTheSignedThirtyTwoBitCalendar) {
 
 TEST_F(FineTune, TheHourlyTriggerRunsAtThe3601stUpdate) {
     for (int i = 0; i < 3600; ++i) fineTunePerSecond(kSaverWindow);
-    EXPECT_TRUE(fake::state.registryLog.empty());
+    EXPECT_TRUE(fake::state.storeLog.empty());
     EXPECT_EQ(secondCount, 3600);
     fineTunePerSecond(kSaverWindow);
     EXPECT_EQ(secondCount, 0);
@@ -303,7 +303,7 @@ TEST(FineTuneInTheSaver, ChecksAtCreationAndHourlyAndBoxesNestSafely) {
         fake::state.milliseconds += 30;
         saverTick(w);
         EXPECT_EQ(0, std::memcmp(&before, &movement, sizeof before)) << "a nested tick does no work";
-        saverActivate(0, 0x4321);
+        saverDeactivated(0x4321);
     };
     fake::state.existingWindows = {0x4321};
     for (int second = 1; second <= 3601; ++second) {

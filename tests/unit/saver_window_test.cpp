@@ -262,10 +262,9 @@ TEST_F(SaverDisplay, AnEraseBlackensAndTheNextSecondDrawsEveryColumnWhole) {
 TEST_F(SaverDisplay, ADeactivationPausesUntilThatWindowIsGone) {
     start(kSmallBlocks, msOf(12, 34, 56));
     for (int i = 0; i < 100; ++i) tick();
-    fake::state.existingWindows = {0x2345};
-    saverActivate(0, 0x00012345);  // the low 16 bits name the window
-    EXPECT_EQ(saverWindow.pauseWindow, 0x2345u);
-    saverActivate(1, 0x00016789);  // a reactivation does not end it
+    fake::state.existingWindows = {0x2345, 0x6789};
+    saverDeactivated(0x6789);
+    saverDeactivated(0x2345);  // a pause takes the newer window
     EXPECT_EQ(saverWindow.pauseWindow, 0x2345u);
 
     const DisplayPosition standing = displayPosition;
@@ -290,8 +289,8 @@ TEST_F(SaverDisplay, ADeactivationPausesUntilThatWindowIsGone) {
 TEST_F(SaverDisplay, ADeactivationWithoutAWindowEndsAtTheNextSecond) {
     start(kSmallBlocks, msOf(12, 34, 56));
     tick();
-    saverActivate(0, 0x00010000);
-    EXPECT_EQ(saverWindow.pauseWindow, 1u);
+    saverDeactivated(0);
+    EXPECT_EQ(saverWindow.pauseWindow, kUnnamedWindow);
     const int second = saverWindow.prevTime.second;
     while (saverWindow.prevTime.second == second) tick();
     EXPECT_EQ(saverWindow.pauseWindow, 0u);

@@ -36,23 +36,23 @@ class Store : public ::testing::Test {
 TEST_F(Store, LoadOnAnEmptyRegistryCreatesBothKeysAndTakesTheDefaults) {
     loadSettings();
     EXPECT_TRUE(same(settings, kDefaults));
-    EXPECT_EQ(fake::state.registryLog, expectedLog("query", true));
-    ASSERT_EQ(fake::state.registry.count(fake::userKey()), 1u);
-    ASSERT_EQ(fake::state.registry.count(fake::machineKey()), 1u);
-    EXPECT_TRUE(fake::state.registry[fake::userKey()].empty()) << "a load writes nothing";
+    EXPECT_EQ(fake::state.storeLog, expectedLog("query", true));
+    ASSERT_EQ(fake::state.store.count(fake::userKey()), 1u);
+    ASSERT_EQ(fake::state.store.count(fake::machineKey()), 1u);
+    EXPECT_TRUE(fake::state.store[fake::userKey()].empty()) << "a load writes nothing";
     EXPECT_TRUE(fake::state.messageBoxes.empty());
 }
 
 TEST_F(Store, SaveWritesAllFifteenInOrderAndALoadGivesThemBack) {
     settings = kSample;
     EXPECT_EQ(saveSettings(), 0);
-    EXPECT_EQ(fake::state.registryLog, expectedLog("set", true));
+    EXPECT_EQ(fake::state.storeLog, expectedLog("set", true));
     EXPECT_EQ(fake::storedDword(fake::userKey(), "Gravity"), 5);
     EXPECT_EQ(static_cast<uint32_t>(fake::storedDword(fake::userKey(), "Color")), 0x00C0FFEEu);
     EXPECT_EQ(fake::storedDword(fake::machineKey(), "Rest"), -4320000);
 
     settings = initialSettings;
-    fake::state.registryLog.clear();
+    fake::state.storeLog.clear();
     loadSettings();
     EXPECT_TRUE(same(settings, kSample));
 }
@@ -72,15 +72,15 @@ TEST_F(Store, NegativeValuesAndAllColourBitsSurviveTheRoundTrip) {
 
 TEST_F(Store, ValuesOfAnotherTypeOrLengthReadAsTheirDefaultsAndStay) {
     const std::string u = fake::userKey();
-    fake::putValue(u, "xSize", kRegSz, {'4', '0', 0});
-    fake::putValue(u, "xSpace", kRegBinary, {1, 0, 0, 0});
-    fake::putValue(u, "xSpace2", kRegQword, {1, 0, 0, 0, 0, 0, 0, 0});
-    fake::putValue(u, "ySize", kRegDword, {});
-    fake::putValue(u, "ySpace", kRegDword, {7, 0});
-    fake::putValue(u, "ySpace5", kRegDword, {1, 0, 0, 0, 0, 0, 0, 0});
+    fake::putValue(u, "xSize", fake::kTextValue, {'4', '0', 0});
+    fake::putValue(u, "xSpace", fake::kBinaryValue, {1, 0, 0, 0});
+    fake::putValue(u, "xSpace2", fake::kQwordValue, {1, 0, 0, 0, 0, 0, 0, 0});
+    fake::putValue(u, "ySize", fake::kDwordValue, {});
+    fake::putValue(u, "ySpace", fake::kDwordValue, {7, 0});
+    fake::putValue(u, "ySpace5", fake::kDwordValue, {1, 0, 0, 0, 0, 0, 0, 0});
     fake::putDword(u, "Speed", 0);
     fake::putDword(u, "Gravity", static_cast<uint32_t>(-7));
-    const fake::RegistryKeys before = fake::state.registry;
+    const fake::StoredKeys before = fake::state.store;
 
     loadSettings();
     EXPECT_EQ(settings.xSize, 25);
@@ -91,13 +91,13 @@ TEST_F(Store, ValuesOfAnotherTypeOrLengthReadAsTheirDefaultsAndStay) {
     EXPECT_EQ(settings.ySpace5, 15);
     EXPECT_EQ(settings.Speed, 0) << "a stored 0 loads as 0; normalising raises it";
     EXPECT_EQ(settings.Gravity, -7);
-    EXPECT_EQ(fake::state.registry.at(u).size(), before.at(u).size());
-    EXPECT_EQ(fake::state.registry.at(u).at("xSize").type, kRegSz) << "a load repairs nothing";
+    EXPECT_EQ(fake::state.store.at(u).size(), before.at(u).size());
+    EXPECT_EQ(fake::state.store.at(u).at("xSize").type, fake::kTextValue) << "a load repairs nothing";
 }
 
 TEST_F(Store, AUserKeyThatCannotBeOpenedOnLoadChangesNothing) {
     fake::storeSettings(kSample);
-    fake::state.refuseUserKey = 5;  // ERROR_ACCESS_DENIED
+    fake::state.refuseUserKey = true;
     settings = kDefaults;
     settings.Tune = 99;
     const Settings before = settings;
@@ -111,27 +111,27 @@ TEST_F(Store, AUserKeyThatCannotBeOpenedOnLoadChangesNothing) {
     EXPECT_EQ(box.owner, nullptr);
     const std::vector<std::string> log = {"open " + fake::userKey(), "open " + fake::machineKey(),
                                           "close " + fake::machineKey()};
-    EXPECT_EQ(fake::state.registryLog, log) << "both opens happen before either result is looked at";
+    EXPECT_EQ(fake::state.storeLog, log) << "both opens happen before either result is looked at";
 }
 
 TEST_F(Store, AMachineKeyThatCannotBeOpenedGivesItsFourValuesTheirDefaults) {
     fake::storeSettings(kSample);
-    fake::state.refuseMachineKey = 5;
+    fake::state.refuseMachineKey = true;
     loadSettings();
     Settings expected = kSample;
     expected.Tune = expected.Last = expected.Rest = expected.Sum = 0;
     EXPECT_TRUE(same(settings, expected));
     EXPECT_TRUE(fake::state.messageBoxes.empty());
     std::vector<std::string> log = expectedLog("query", false);
-    EXPECT_EQ(fake::state.registryLog, log);
+    EXPECT_EQ(fake::state.storeLog, log);
 }
 
 TEST_F(Store, ASaveWhoseUserKeyFailsWritesNothing) {
-    fake::state.refuseUserKey = 5;
+    fake::state.refuseUserKey = true;
     settings = kSample;
-    EXPECT_EQ(saveSettings(), 5);
-    for (const std::string& entry : fake::state.registryLog) EXPECT_NE(entry.rfind("set ", 0), 0u) << entry;
-    EXPECT_TRUE(fake::state.registry[fake::machineKey()].empty());
+    EXPECT_EQ(saveSettings(), static_cast<int32_t>(StoreResult::CannotOpen));
+    for (const std::string& entry : fake::state.storeLog) EXPECT_NE(entry.rfind("set ", 0), 0u) << entry;
+    EXPECT_TRUE(fake::state.store[fake::machineKey()].empty());
     ASSERT_EQ(fake::state.messageBoxes.size(), 1u);
     EXPECT_EQ(fake::state.messageBoxes[0].text, "Cannot save settings\n  ");
     EXPECT_EQ(fake::state.messageBoxes[0].caption, "Vexo");
@@ -140,16 +140,16 @@ TEST_F(Store, ASaveWhoseUserKeyFailsWritesNothing) {
 }
 
 TEST_F(Store, ASaveWithoutTheMachineKeyStillWritesPerUserAndFails) {
-    fake::state.refuseMachineKey = 5;
+    fake::state.refuseMachineKey = true;
     settings = kSample;
-    EXPECT_EQ(saveSettings(), 5);
-    EXPECT_EQ(fake::state.registryLog, expectedLog("set", false));
+    EXPECT_EQ(saveSettings(), static_cast<int32_t>(StoreResult::CannotOpen));
+    EXPECT_EQ(fake::state.storeLog, expectedLog("set", false));
     EXPECT_EQ(fake::storedDword(fake::userKey(), "Speed"), 77);
     EXPECT_TRUE(fake::state.messageBoxes.empty());
 }
 
 TEST_F(Store, AFailedMachineWriteFailsTheSaveAndTheOthersStayWritten) {
-    fake::state.refuseWrite["Last"] = 5;
+    fake::state.refuseWrite.insert("Last");
     settings = kSample;
     EXPECT_NE(saveSettings(), 0);
     EXPECT_EQ(fake::storedDword(fake::machineKey(), "Tune"), -250);
@@ -158,7 +158,7 @@ TEST_F(Store, AFailedMachineWriteFailsTheSaveAndTheOthersStayWritten) {
 }
 
 TEST_F(Store, AFailedUserWriteIsNeitherReportedNorInTheResult) {
-    fake::state.refuseWrite["Speed"] = 5;
+    fake::state.refuseWrite.insert("Speed");
     settings = kSample;
     EXPECT_EQ(saveSettings(), 0);
     EXPECT_TRUE(fake::state.messageBoxes.empty());

@@ -1,0 +1,14 @@
+// What every front end does that lets a person change the settings (the
+// configuration dialog, the command line): the record is loaded for the
+// screen at hand, and stored as the person left it, normalised.
+#pragma once
+
+#include <cstdint>
+
+// The user's decimal separator, then the stored settings, normalised for
+// the full screen.
+void loadSettingsForEditing();
+
+// Normalises the record for the full screen and saves it; the save's
+// result (0 when saved).
+int32_t saveEditedSettings();

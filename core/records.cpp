@@ -1,0 +1,34 @@
+#include "core/records.h"
+
+#include "core/config/config_dialog.h"
+#include "core/finetune/finetune.h"
+#include "core/saver/geometry.h"
+#include "core/saver/movement.h"
+#include "core/saver/random.h"
+#include "core/saver/saver_window.h"
+#include "core/settings/drift_text.h"
+#include "core/settings/settings.h"
+
+Settings settings = initialSettings;
+BlockGeometry geometry = {};
+DisplayPosition displayPosition = {};
+MovementState movement = initialMovement;
+MoveStep moveStep = {};
+R250State r250 = {};
+SaverWindowState saverWindow = initialSaverWindow;
+int32_t secondCount = 0;
+ConfigDialogState configDialog = initialConfigDialog;
+char decimalSeparator = '.';
+
+void resetCoreRecords() {
+    settings = initialSettings;
+    geometry = BlockGeometry{};
+    displayPosition = DisplayPosition{};
+    movement = initialMovement;
+    moveStep = MoveStep{};
+    r250 = R250State{};
+    saverWindow = initialSaverWindow;
+    secondCount = 0;
+    configDialog = initialConfigDialog;
+    decimalSeparator = '.';
+}

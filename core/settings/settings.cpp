@@ -1,0 +1,48 @@
+#include "core/settings/settings.h"
+
+#include <cstring>
+
+const SettingField kSettingFields[kSettingCount] = {
+    {"xSize", &Settings::xSize, StoreScope::User, SettingKind::Number},
+    {"xSpace", &Settings::xSpace, StoreScope::User, SettingKind::Number},
+    {"xSpace2", &Settings::xSpace2, StoreScope::User, SettingKind::Number},
+    {"ySize", &Settings::ySize, StoreScope::User, SettingKind::Number},
+    {"ySpace", &Settings::ySpace, StoreScope::User, SettingKind::Number},
+    {"ySpace5", &Settings::ySpace5, StoreScope::User, SettingKind::Number},
+    {"doRect", &Settings::doRect, StoreScope::User, SettingKind::Switch},
+    {"Speed", &Settings::Speed, StoreScope::User, SettingKind::Number},
+    {"Gravity", &Settings::Gravity, StoreScope::User, SettingKind::Number},
+    {"Color", nullptr, StoreScope::User, SettingKind::Colour},
+    {"Fine", &Settings::Fine, StoreScope::User, SettingKind::Switch},
+    {"Tune", &Settings::Tune, StoreScope::Machine, SettingKind::Drift},
+    {"Last", &Settings::Last, StoreScope::Machine, SettingKind::State},
+    {"Rest", &Settings::Rest, StoreScope::Machine, SettingKind::State},
+    {"Sum", &Settings::Sum, StoreScope::Machine, SettingKind::State},
+};
+
+int32_t settingValue(const Settings& s, const SettingField& field) {
+    return field.member != nullptr ? s.*field.member : static_cast<int32_t>(s.Color);
+}
+
+void setSettingValue(Settings& s, const SettingField& field, int32_t value) {
+    if (field.member != nullptr) {
+        s.*field.member = value;
+    } else {
+        s.Color = static_cast<uint32_t>(value);
+    }
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(const char* a, size_t aLength, const char* b, size_t bLength) {
+    if (aLength != bLength) return false;
+    for (size_t i = 0; i < aLength; ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+const SettingField* settingNamed(const char* name, size_t length) {
+    for (const SettingField& f : kSettingFields)
+        if (sameIgnoringCase(name, length, f.name, std::strlen(f.name))) return &f;
+    return nullptr;
+}

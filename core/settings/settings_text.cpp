@@ -1,0 +1,149 @@
+#include "core/settings/settings_text.h"
+
+#include <cstdio>
+
+#include "core/settings/drift_text.h"
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = lowerAscii(c);
+    return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+}
+
+// A decimal number with an optional sign, or 0x and hex digits; false
+// when it is not one or lies outside low ... high.
+bool parseInteger(const std::string& text, int64_t low, int64_t high, int64_t& out) {
+    size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+    int base = 10;
+    if (text.size() > pos + 1 && text[pos] == '0' && lowerAscii(text[pos + 1]) == 'x') {
+        base = 16;
+        pos += 2;
+    }
+    if (pos == text.size()) return false;
+    int64_t value = 0;
+    for (; pos < text.size(); ++pos) {
+        const int d = hexDigit(text[pos]);
+        if (d < 0 || d >= base) return false;
+        value = value * base + d;
+        if (value > (int64_t{1} << 33)) return false;
+    }
+    if (negative) value = -value;
+    if (value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+// #RRGGBB as 0x00BBGGRR.
+bool parseHtmlColour(const std::string& text, int64_t& out) {
+    if (text.size() != 7 || text[0] != '#') return false;
+    uint32_t rgb = 0;
+    for (size_t i = 1; i < 7; ++i) {
+        const int d = hexDigit(text[i]);
+        if (d < 0) return false;
+        rgb = rgb << 4 | static_cast<uint32_t>(d);
+    }
+    out = static_cast<int64_t>((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16);
+    return true;
+}
+
+bool isSeparator(char c) { return c == decimalSeparator || c == ',' || c == '.'; }
+
+// The text of formatTune: a sign, whole seconds, and up to two decimals
+// after the separator.
+bool parseDrift(const std::string& text, int32_t& out) {
+    size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+    int64_t hundredths = 0;
+    size_t digits = 0;
+    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++digits) {
+        hundredths = hundredths * 10 + (text[pos] - '0');
+        if (hundredths > (int64_t{1} << 40)) return false;
+    }
+    if (digits == 0) return false;
+    hundredths *= 100;
+    if (pos < text.size() && isSeparator(text[pos])) {
+        ++pos;
+        int64_t scale = 10;
+        for (size_t n = 0; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos, ++n) {
+            if (n == 2) return false;
+            hundredths += (text[pos] - '0') * scale;
+            scale /= 10;
+        }
+    }
+    if (pos != text.size()) return false;
+    const int64_t value = negative ? -hundredths : hundredths;
+    if (value < INT32_MIN || value > INT32_MAX) return false;
+    // The store's own reading of the text, which agrees for every text
+    // that gets here.
+    out = parseTune(text.c_str());
+    return out == value;
+}
+
+}  // namespace
+
+bool parseSettingChange(const std::string& assignment, SettingChange& change, std::string& error) {
+    const size_t eq = assignment.find('=');
+    if (eq == std::string::npos) {
+        error = "'" + assignment + "' is not NAME=VALUE";
+        return false;
+    }
+    const std::string name = assignment.substr(0, eq);
+    const std::string text = assignment.substr(eq + 1);
+    const SettingField* found = settingNamed(name.data(), name.size());
+    if (found == nullptr) {
+        error = "unknown setting '" + name + "'; the settings are xSize xSpace xSpace2 ySize ySpace ySpace5 doRect "
+                "Speed Gravity Color Fine Tune";
+        return false;
+    }
+    const SettingField& f = *found;
+    int64_t value = 0;
+    bool ok = false;
+    switch (f.kind) {
+        case SettingKind::Number:
+            ok = parseInteger(text, INT32_MIN, INT32_MAX, value);
+            if (!ok) error = std::string(f.name) + " takes a whole number, not '" + text + "'";
+            break;
+        case SettingKind::Switch:
+            ok = parseInteger(text, 0, 1, value);
+            if (!ok) error = std::string(f.name) + " takes 0 or 1, not '" + text + "'";
+            break;
+        case SettingKind::Colour:
+            ok = parseHtmlColour(text, value) || parseInteger(text, 0, UINT32_MAX, value);
+            if (!ok) error = std::string(f.name) + " takes 0x00BBGGRR or #RRGGBB, not '" + text + "'";
+            break;
+        case SettingKind::Drift: {
+            int32_t drift = 0;
+            ok = parseDrift(text, drift);
+            value = drift;
+            if (!ok)
+                error = std::string(f.name) + " takes seconds per day with up to two decimals (1.50, -0.25), not '" +
+                        text + "'";
+            break;
+        }
+        case SettingKind::State:
+            error = std::string(f.name) + " is kept by fine tuning and is not set by hand";
+            break;
+    }
+    if (!ok) return false;
+    change = SettingChange{static_cast<int>(&f - kSettingFields),
+                           static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)))};
+    return true;
+}
+
+std::string settingText(const Settings& s, const SettingField& f) {
+    const int32_t v = settingValue(s, f);
+    char text[32];
+    if (f.kind == SettingKind::Colour) {
+        std::snprintf(text, sizeof text, "0x%06x", static_cast<unsigned>(v));
+    } else if (f.kind == SettingKind::Drift) {
+        std::snprintf(text, sizeof text, "%s", formatTune(v).text);
+    } else {
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(v));
+    }
+    return std::string(f.name) + "=" + text;
+}

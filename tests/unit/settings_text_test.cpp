@@ -1,0 +1,93 @@
+// The settings as NAME=VALUE text: what a change may say.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/settings/settings_text.h"
+#include "tests/fake/fake_platform.h"
+
+namespace {
+
+TEST(SettingChanges, NamesAndValuesAreChecked) {
+    const struct {
+        const char* assignment;
+        int field;
+        int32_t value;
+    } good[] = {
+        {"xSize=40", 0, 40},          {"xsize=40", 0, 40},          {"XSPACE=-3", 1, -3},
+        {"xSpace2=+12", 2, 12},       {"ySize=0x11", 3, 17},        {"Gravity=-2147483648", 8, INT32_MIN},
+        {"doRect=1", 6, 1},           {"Speed=0", 7, 0},            {"Color=0x00c0ff", 9, 0x00c0ff},
+        {"Color=#ff8000", 9, 0x0080ff}, {"Color=4294967295", 9, -1}, {"Fine=0", 10, 0},
+        {"Tune=1.50", 11, 150},       {"Tune=-0.25", 11, -25},      {"Tune=12", 11, 1200},
+        {"Tune=1,5", 11, 150},        {"Tune=+4.5", 11, 450},       {"Tune=7.", 11, 700},
+        {"Tune=21474836.47", 11, INT32_MAX},
+    };
+    for (const auto& c : good) {
+        SCOPED_TRACE(c.assignment);
+        SettingChange change{};
+        std::string error;
+        ASSERT_TRUE(parseSettingChange(c.assignment, change, error)) << error;
+        EXPECT_EQ(change.field, c.field);
+        EXPECT_EQ(change.value, c.value);
+    }
+    const struct {
+        const char* assignment;
+        const char* error;
+    } bad[] = {
+        {"Bogus=1", "unknown setting 'Bogus'"},
+        {"xSize", "is not NAME=VALUE"},
+        {"xSize=abc", "xSize takes a whole number, not 'abc'"},
+        {"xSize=", "not ''"},
+        {"xSize=1.5", "whole number"},
+        {"xSize=2147483648", "whole number"},
+        {"xSize=0x", "whole number"},
+        {"xSize= 4", "whole number"},
+        {"doRect=2", "doRect takes 0 or 1"},
+        {"Fine=yes", "Fine takes 0 or 1"},
+        {"Color=#12345", "0x00BBGGRR or #RRGGBB"},
+        {"Color=0x100000000", "0x00BBGGRR or #RRGGBB"},
+        {"Color=-1", "0x00BBGGRR or #RRGGBB"},
+        {"Tune=abc", "seconds per day"},
+        {"Tune=.5", "seconds per day"},
+        {"Tune=1.234", "seconds per day"},
+        {"Tune=1.5x", "seconds per day"},
+        {"Tune=21474836.48", "seconds per day"},
+        {"Tune=", "seconds per day"},
+        {"Last=5", "Last is kept by fine tuning"},
+        {"Rest=5", "kept by fine tuning"},
+        {"Sum=5", "kept by fine tuning"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.assignment);
+        SettingChange change{};
+        std::string error;
+        EXPECT_FALSE(parseSettingChange(c.assignment, change, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(SettingText, EachFieldInTheFormAChangeTakes) {
+    fake::reset();
+    Settings s = defaultSettings;
+    s.Color = 0x0080ff;
+    s.Tune = -25;
+    s.Gravity = -2;
+    const char* const expected[kSettingCount] = {"xSize=25", "xSpace=8",     "xSpace2=30",      "ySize=20",
+                                                 "ySpace=2", "ySpace5=15",   "doRect=0",        "Speed=14",
+                                                 "Gravity=-2", "Color=0x0080ff", "Fine=0",      "Tune=-0.25",
+                                                 "Last=0",   "Rest=0",       "Sum=0"};
+    for (int i = 0; i < kSettingCount; ++i) {
+        SCOPED_TRACE(kSettingFields[i].name);
+        const std::string text = settingText(s, kSettingFields[i]);
+        EXPECT_EQ(text, expected[i]);
+        if (kSettingFields[i].kind == SettingKind::State) continue;
+        SettingChange change{};
+        std::string error;
+        ASSERT_TRUE(parseSettingChange(text, change, error)) << error;
+        EXPECT_EQ(change.field, i);
+        EXPECT_EQ(change.value, settingValue(s, kSettingFields[i]));
+    }
+}
+
+}  // namespace
