@@ -98,6 +98,43 @@ TEST_F(WineStore, ASaveFollowedByALoadGivesEveryFieldBack) {
     EXPECT_EQ(data[3], 0xFF);
 }
 
+TEST_F(WineStore, RegistryResultsBecomeTheStoresOwn) {
+    StoreKey key = nullptr;
+    EXPECT_EQ(openStoreKey(StoreScope::User, StoreAccess::Read, &key), StoreResult::Missing)
+        << "opened for reading, a missing key is not made";
+    EXPECT_EQ(key, nullptr);
+    ASSERT_EQ(openStoreKey(StoreScope::User, StoreAccess::ReadWrite, &key), StoreResult::Ok);
+    EXPECT_EQ(writeStoreDword(key, "Speed", 0xFFFFFFF6u), StoreResult::Ok);
+    closeStoreKey(key);
+    regAdd(kUser, "xSize", "REG_SZ", "40");
+    HKEY raw;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kUserKeyPath, 0, KEY_WRITE, &raw), ERROR_SUCCESS);
+    const BYTE two[2] = {7, 0};
+    const BYTE eight[8] = {7, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(RegSetValueExA(raw, "ySize", 0, REG_DWORD, two, sizeof two), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(raw, "ySpace", 0, REG_DWORD, eight, sizeof eight), ERROR_SUCCESS);
+    RegCloseKey(raw);
+
+    ASSERT_EQ(openStoreKey(StoreScope::User, StoreAccess::Read, &key), StoreResult::Ok);
+    const struct {
+        const char* name;
+        StoreResult result;
+        uint32_t value;
+    } cases[] = {
+        {"Speed", StoreResult::Ok, 0xFFFFFFF6u},     {"xSpace", StoreResult::Missing, 99},
+        {"xSize", StoreResult::WrongType, 99},        {"ySize", StoreResult::WrongType, 99},
+        {"ySpace", StoreResult::WrongType, 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t value = 99;
+        EXPECT_EQ(readStoreDword(key, c.name, &value), c.result);
+        EXPECT_EQ(value, c.value);
+    }
+    EXPECT_EQ(writeStoreDword(key, "Speed", 5), StoreResult::CannotWrite) << "a key opened for reading";
+    closeStoreKey(key);
+}
+
 TEST_F(WineStore, TheDecimalSeparatorComesFromTheRegionalSettings) {
     HKEY key;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS,
@@ -111,14 +148,20 @@ TEST_F(WineStore, TheDecimalSeparatorComesFromTheRegionalSettings) {
         ERROR_SUCCESS;
     const struct {
         const char* value;
+        DWORD type;
         char expected;
-    } cases[] = {{",", ','}, {".", '.'}, {"\x01", '.'}, {"\xB7", '.'}, {"abcd", '.'}};
+    } cases[] = {
+        {",", REG_SZ, ','},     {".", REG_SZ, '.'},    {"\x01", REG_SZ, '.'},
+        {"\xB7", REG_SZ, '.'},  {"abcd", REG_SZ, '.'}, {",", REG_EXPAND_SZ, '.'},
+        {",,,", REG_BINARY, '.'},
+    };
     for (const auto& c : cases) {
-        RegSetValueExA(key, "sDecimal", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.value),
+        SCOPED_TRACE(c.value);
+        RegSetValueExA(key, "sDecimal", 0, c.type, reinterpret_cast<const BYTE*>(c.value),
                        static_cast<DWORD>(std::strlen(c.value) + 1));
         decimalSeparator = 'x';
         readDecimalSeparator();
-        EXPECT_EQ(decimalSeparator, c.expected) << c.value;
+        EXPECT_EQ(decimalSeparator, c.expected);
     }
     if (had) {
         RegSetValueExA(key, "sDecimal", 0, savedType, reinterpret_cast<BYTE*>(saved), savedSize);
