@@ -1,6 +1,7 @@
 # Benchmarks of the core (native build only; not part of the test command):
 # run them with bench/run.sh, which also measures the builds' sizes and the
 # running savers' CPU time and memory, and fills in BENCHMARKS.md's figures.
+# Included by cmake/linux.cmake.
 
 find_package(benchmark REQUIRED)
 set(VEXO_BENCH_DIR ${PROJECT_SOURCE_DIR}/bench)
@@ -11,24 +12,17 @@ add_executable(bench_core ${VEXO_BENCH_DIR}/bench_core.cpp ${VEXO_BENCH_DIR}/nul
                           ${VEXO_BENCH_DIR}/alloc_count.cpp)
 target_link_libraries(bench_core PRIVATE vexo_core benchmark::benchmark)
 
-# The core on the tests' fake framebuffer.
-find_package(GTest REQUIRED)
-add_executable(bench_fake ${VEXO_BENCH_DIR}/bench_fake.cpp ${PROJECT_SOURCE_DIR}/tests/fake/fake_platform.cpp
-                          ${PROJECT_SOURCE_DIR}/tests/fake/fake_store.cpp
-                          ${PROJECT_SOURCE_DIR}/tests/fake/fake_dialog.cpp)
-target_link_libraries(bench_fake PRIVATE vexo_core benchmark::benchmark GTest::gtest)
+# The core on the tests' fake framebuffer: the fakes are an instrument the
+# benchmarks use as they stand.
+add_executable(bench_fake ${VEXO_BENCH_DIR}/bench_fake.cpp)
+target_link_libraries(bench_fake PRIVATE vexo_fakes vexo_core benchmark::benchmark)
 
 # The driver callgrind counts the instructions of.
 add_executable(bench_ticks ${VEXO_BENCH_DIR}/bench_ticks.cpp ${VEXO_BENCH_DIR}/null_platform.cpp
                            ${VEXO_BENCH_DIR}/alloc_count.cpp)
 target_link_libraries(bench_ticks PRIVATE vexo_core)
 
-foreach(target bench_core bench_fake bench_ticks)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-endforeach()
-
 # What a saver ticking every 30 ms costs at the least: measured beside the
 # running savers.
-find_package(X11 REQUIRED)
 add_executable(bench_floor ${VEXO_BENCH_DIR}/floor_savers.cpp)
 target_link_libraries(bench_floor PRIVATE X11::X11)

@@ -6,7 +6,7 @@
 #include "core/saver/geometry.h"
 #include "core/saver/movement.h"
 #include "core/saver/saver_window.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 
 namespace {
 

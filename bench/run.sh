@@ -52,8 +52,7 @@ row() { echo "$*" | tee -a "$results"; }
 linux="$root/build/linux"
 if [ "$build" = 1 ]; then
   cmake --preset linux >/dev/null
-  targets=(bench_core bench_fake bench_ticks)
-  grep -q 'add_executable(vexo32' platform/x11/x11.cmake 2>/dev/null && targets+=(vexo32)
+  targets=(bench_core bench_fake bench_ticks bench_floor vexo32)
   cmake --build --preset linux -j8 --target "${targets[@]}" >/dev/null
   if wants sizes || wants savers; then
     for p in win32 win64; do

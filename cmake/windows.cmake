@@ -1,13 +1,19 @@
 # The Windows builds: Vexo32.scr and the tests that run under Wine.
 
+# GoogleTest from source, built with the cross compiler, for the tests and
+# the fakes.
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# Test programs run under Wine on a stock prefix: no runtime DLLs.
+set(VEXO_WINDOWS_TEST_LINK -static -static-libgcc -static-libstdc++)
+
 # Size first: the saver is a small program that runs for hours.
 set(VEXO_SIZE_FLAGS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
     -fno-asynchronous-unwind-tables)
-
-add_library(vexo_core STATIC ${VEXO_CORE_SOURCES})
-target_include_directories(vexo_core PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(vexo_core PRIVATE ${VEXO_SIZE_FLAGS})
 
+# The Win32 adapters of the ports.
 set(VEXO_WIN32_SOURCES
     platform/win32/draw.cpp
     platform/win32/clock.cpp
@@ -39,5 +45,6 @@ target_link_libraries(Vexo32 PRIVATE vexo_core vexo_win32)
 # unused sections are dropped.
 target_link_options(Vexo32 PRIVATE -static -static-libgcc -static-libstdc++ -s -Wl,--gc-sections)
 
-# Resource build steps (icons and cursor from their text sources).
-include(${PROJECT_SOURCE_DIR}/res/resources.cmake OPTIONAL)
+# Resource build steps (icons and cursor from their text sources) and the
+# tests of the resources.
+include(${PROJECT_SOURCE_DIR}/res/resources.cmake)

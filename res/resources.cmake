@@ -1,4 +1,4 @@
-# Resources of Vexo32.scr (included by cmake/windows.cmake).
+# Resources of Vexo32.scr and their tests (included by cmake/windows.cmake).
 #
 # The icons and the cursor are made from their XPM pictures in res/pictures
 # by icon_compiler, a program of ours that runs on the build machine: the
@@ -82,8 +82,8 @@ target_link_options(Vexo32 PRIVATE -Wl,--require-defined=${VEXO_SYMBOL_PREFIX}kM
 
 # --- tests --------------------------------------------------------------------
 
-add_test(NAME res_icon_compiler COMMAND ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests ${VEXO_ICON_COMPILER})
-add_test(NAME res_scr_resources COMMAND ${VEXO_RES_TOOLS_DIR}/scr_resources_test $<TARGET_FILE:Vexo32>)
+vexo_test(res_icon_compiler res COMMAND ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests ${VEXO_ICON_COMPILER})
+vexo_test(res_scr_resources res COMMAND ${VEXO_RES_TOOLS_DIR}/scr_resources_test $<TARGET_FILE:Vexo32>)
 
 # Shows dialog 2003 of a given module with a plain dialog procedure.
 add_executable(showdialog tests/res/showdialog.cpp tests/res/dialog_template.cpp)
@@ -93,7 +93,6 @@ target_link_options(showdialog PRIVATE -static -static-libgcc -static-libstdc++)
 
 # It takes the display and the keyboard focus, which the other tests on
 # the display must not share.
-add_test(NAME res_dialog
-         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/res/dialog_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
-                 $<TARGET_FILE:showdialog> $<TARGET_FILE:Vexo32> ${PROJECT_BINARY_DIR}/dialog-2003.png)
-set_tests_properties(res_dialog PROPERTIES RUN_SERIAL TRUE TIMEOUT 180)
+vexo_test(res_dialog res SERIAL TIMEOUT 180
+          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/res/dialog_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+                  $<TARGET_FILE:showdialog> $<TARGET_FILE:Vexo32> ${PROJECT_BINARY_DIR}/dialog-2003.png)

@@ -1,92 +1,33 @@
-# The native X11 saver `vexo32`, its unit tests (plain and under ASan and
-# UBSan) and its end-to-end tests on Xvfb. Included by cmake/linux.cmake.
-
-find_package(X11 REQUIRED)
-
-set(VEXO_X11_DIR ${PROJECT_SOURCE_DIR}/platform/x11)
-set(VEXO_X11_TESTS ${PROJECT_SOURCE_DIR}/tests/x11)
-
-# Everything of the platform that needs no X server: the settings files,
-# messages, the screen size record, the command line and the settings
-# command, the clocks' arithmetic.
-set(VEXO_POSIX_DIR ${PROJECT_SOURCE_DIR}/platform/posix)
-set(VEXO_X11_PORTABLE_SOURCES
-    ${VEXO_POSIX_DIR}/reg_text.cpp
-    ${VEXO_POSIX_DIR}/file_replace.cpp
-    ${VEXO_POSIX_DIR}/settings_places.cpp
-    ${VEXO_POSIX_DIR}/settings_store.cpp
-    ${VEXO_POSIX_DIR}/tell_user.cpp
-    ${VEXO_POSIX_DIR}/screen.cpp
-    ${VEXO_POSIX_DIR}/settings_command.cpp
-    ${VEXO_POSIX_DIR}/clock.cpp
-    ${VEXO_POSIX_DIR}/locale.cpp
-    ${VEXO_X11_DIR}/invocation.cpp
-    ${VEXO_X11_DIR}/scroll_source.cpp
+# The native X11 saver `vexo32`: the Xlib adapters (the display and its
+# windows, drawing, the timer and the event loop) and the command line, on
+# the POSIX adapters. Included by cmake/linux.cmake.
+set(VEXO_X11_SOURCES
+    saver_display.cpp
+    draw.cpp
+    window.cpp
+    event_loop.cpp
+    invocation.cpp
+    scroll_source.cpp
 )
+list(TRANSFORM VEXO_X11_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+vexo_twin_library(vexo_x11 ${VEXO_X11_SOURCES})
+foreach(target vexo_x11 vexo_x11_sanitized)
+  target_link_libraries(${target} PUBLIC X11::X11)
+endforeach()
+
+add_executable(vexo32 ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(vexo32 PRIVATE vexo_x11 vexo_posix vexo_core)
+# A saver runs for hours beside everything else: the C++ runtime is linked
+# in, only the parts the saver uses, so that its pages are not mapped and
+# relocated at every start, and no library is loaded that it does not need.
+foreach(target vexo32 vexo_x11 vexo_posix)
+  target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+endforeach()
+target_link_options(vexo32 PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections -Wl,--as-needed)
 
 # Where xscreensaver looks for its savers and their settings descriptions
 # (Debian's places).
 set(VEXO32_HACK_DIR /usr/libexec/xscreensaver CACHE PATH "Folder of xscreensaver's savers")
 set(VEXO32_CONFIG_DIR /usr/share/xscreensaver/config CACHE PATH "Folder of xscreensaver's settings descriptions")
-
-add_executable(vexo32
-    ${VEXO_X11_PORTABLE_SOURCES}
-    ${VEXO_X11_DIR}/draw.cpp
-    ${VEXO_X11_DIR}/window.cpp
-    ${VEXO_X11_DIR}/event_loop.cpp
-    ${VEXO_X11_DIR}/main.cpp
-)
-target_link_libraries(vexo32 PRIVATE vexo_core X11::X11)
-# A saver runs for hours beside everything else: the C++ runtime is linked
-# in, only the parts the saver uses, so that its pages are not mapped and
-# relocated at every start, and no library is loaded that it does not need.
-target_compile_options(vexo32 PRIVATE -ffunction-sections -fdata-sections)
-target_link_options(vexo32 PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections -Wl,--as-needed)
-
 install(TARGETS vexo32 RUNTIME DESTINATION ${VEXO32_HACK_DIR} COMPONENT x11saver)
-install(FILES ${VEXO_X11_DIR}/vexo32.xml DESTINATION ${VEXO32_CONFIG_DIR} COMPONENT x11saver)
-
-# Unit tests of the platform's logic, without X.
-find_package(GTest REQUIRED)
-set(VEXO_POSIX_TESTS ${PROJECT_SOURCE_DIR}/tests/posix)
-set(VEXO_X11_UNIT_TEST_SOURCES
-    ${VEXO_POSIX_TESTS}/reg_text_test.cpp
-    ${VEXO_POSIX_TESTS}/file_store_test.cpp
-    ${VEXO_X11_TESTS}/invocation_test.cpp
-    ${VEXO_POSIX_TESTS}/settings_command_test.cpp
-    ${VEXO_POSIX_TESTS}/clock_test.cpp
-    ${VEXO_X11_TESTS}/scroll_source_test.cpp
-    ${VEXO_POSIX_TESTS}/tell_user_test.cpp
-    ${VEXO_POSIX_TESTS}/temp_folder.cpp
-)
-add_executable(x11_unit_tests ${VEXO_X11_UNIT_TEST_SOURCES} ${VEXO_X11_PORTABLE_SOURCES})
-target_link_libraries(x11_unit_tests PRIVATE vexo_core GTest::gtest_main)
-add_test(NAME x11_unit_tests COMMAND x11_unit_tests)
-
-add_executable(x11_unit_tests_sanitized ${VEXO_X11_UNIT_TEST_SOURCES} ${VEXO_X11_PORTABLE_SOURCES})
-target_link_libraries(x11_unit_tests_sanitized PRIVATE vexo_core_sanitized GTest::gtest_main)
-add_test(NAME x11_unit_tests_sanitized COMMAND x11_unit_tests_sanitized)
-set_tests_properties(x11_unit_tests_sanitized PROPERTIES ENVIRONMENT
-                     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${VEXO_POSIX_TESTS}/lsan.supp")
-
-# End to end on Xvfb. The decoder of screenshots is the one the Windows
-# end-to-end tests use, built natively; the host makes windows to draw
-# into and to cover the saver with.
-add_executable(x11_testhost ${VEXO_X11_TESTS}/x11host.cpp)
-target_link_libraries(x11_testhost PRIVATE X11::X11)
-
-if(EXISTS ${PROJECT_SOURCE_DIR}/tests/e2e/clockshot.cpp)
-  add_executable(x11_clockshot ${PROJECT_SOURCE_DIR}/tests/e2e/clockshot.cpp)
-  set(VEXO_X11_E2E_TOOLS $<TARGET_FILE:vexo32> $<TARGET_FILE:x11_clockshot> $<TARGET_FILE:x11_testhost>)
-  foreach(test root window_id settings own_window daemon)
-    if(EXISTS ${VEXO_X11_TESTS}/${test}_test.sh)
-      add_test(NAME x11_e2e_${test} COMMAND bash ${VEXO_X11_TESTS}/${test}_test.sh ${VEXO_X11_E2E_TOOLS})
-      set_tests_properties(x11_e2e_${test} PROPERTIES TIMEOUT 240)
-    endif()
-  endforeach()
-endif()
-
-if(EXISTS ${VEXO_X11_TESTS}/install_test.sh)
-  add_test(NAME x11_install COMMAND bash ${VEXO_X11_TESTS}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
-                                    ${VEXO32_HACK_DIR} ${VEXO32_CONFIG_DIR})
-endif()
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/vexo32.xml DESTINATION ${VEXO32_CONFIG_DIR} COMPONENT x11saver)

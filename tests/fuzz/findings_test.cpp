@@ -8,11 +8,9 @@
 
 #include "core/saver/geometry.h"
 #include "core/saver/movement.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 #include "tests/unit/draws.h"
-#ifdef VEXO_FUZZ_REG_TEXT
 #include "platform/posix/reg_text.h"
-#endif
 
 namespace {
 
@@ -72,7 +70,6 @@ TEST(MovementFinding, OnAScreen50000PixelsWideTheGroupKeepsToItsLeg) {
     }
 }
 
-#ifdef VEXO_FUZZ_REG_TEXT
 const char kKey[] = "HKEY_CURRENT_USER\\Control Panel\\Screen Saver.Vexo";
 
 bool readDword(const regtext::Document& doc, const char* name, uint32_t& out) {
@@ -119,6 +116,5 @@ TEST(RegTextFinding, ALineEndingInTwoCarriageReturnsReadsTheSameWrittenOut) {
     uint32_t a = 0, b = 0;
     EXPECT_EQ(readDword(doc, "xSize", a), readDword(again, "xSize", b));
 }
-#endif
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "core/saver/geometry.h"
 #include "core/saver/movement.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/layout_checks.h"

@@ -13,7 +13,7 @@
 #include "core/ports/settings_store.h"
 #include "core/saver/geometry.h"
 #include "core/settings/store.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/layout_checks.h"

@@ -14,7 +14,7 @@
 
 #include "core/ports/settings_store.h"
 #include "core/settings/drift_text.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/fuzz_input.h"
 

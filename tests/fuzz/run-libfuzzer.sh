@@ -36,8 +36,7 @@ while [ "$#" -gt 0 ]; do
   esac
   shift
 done
-all=(parse_tune geometry_movement load_settings command_line)
-[ -f platform/posix/reg_text.cpp ] && all+=(reg_text)
+all=(parse_tune geometry_movement load_settings command_line reg_text)
 [ "${#targets[@]}" -eq 0 ] && targets=("${all[@]}")
 
 cxx="${CXX_LIBFUZZER:-clang++-14}"
@@ -46,10 +45,11 @@ mkdir -p "$out/obj"
 flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer -I"$root" -Wall -Wextra -Werror
        -fsanitize=address,undefined -fno-sanitize-recover=all)
 
-# Sources every target links, compiled once with coverage.
-core=(core/saver/geometry.cpp core/saver/random.cpp core/saver/movement.cpp core/saver/saver_window.cpp core/settings/store.cpp
-      core/settings/drift_text.cpp core/finetune/finetune.cpp core/config/config_dialog.cpp
-      tests/fake/fake_platform.cpp tests/fake/fake_store.cpp tests/fake/fake_dialog.cpp)
+# Sources every target links, compiled once with coverage: the core and
+# the fakes, as the build lists them.
+mapfile -t core < <(sed -n 's#^    \(core/.*\.cpp\)$#\1#p' cmake/core.cmake)
+[ "${#core[@]}" -gt 0 ] || { echo "run-libfuzzer: no core sources in cmake/core.cmake" >&2; exit 2; }
+core+=(fakes/fake_platform.cpp fakes/fake_store.cpp fakes/fake_dialog.cpp)
 declare -A extra=(
   [command_line]="platform/win32/command_line.cpp"
   [reg_text]="platform/posix/reg_text.cpp"

@@ -11,7 +11,7 @@
 
 #include "core/ports/types.h"
 #include "core/saver/geometry.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 
 namespace longrun {
 

@@ -21,7 +21,7 @@
 #include "core/saver/geometry.h"
 #include "core/saver/movement.h"
 #include "core/saver/saver_window.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 #include "tests/long/fresh_render.h"
 #include "tests/long/machine.h"
 #include "tests/long/tune_model.h"

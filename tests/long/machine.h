@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "core/ports/types.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 
 namespace longrun {
 

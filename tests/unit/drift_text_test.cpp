@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/settings/drift_text.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 
 namespace {
 

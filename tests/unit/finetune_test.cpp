@@ -5,7 +5,7 @@
 #include "core/finetune/finetune.h"
 #include "core/saver/geometry.h"
 #include "core/saver/saver_window.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/saver/geometry.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 
 namespace {
 

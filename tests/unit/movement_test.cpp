@@ -4,7 +4,7 @@
 
 #include "core/saver/geometry.h"
 #include "core/saver/movement.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 #include "tests/unit/draws.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/saver/random.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/settings/settings_text.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 
 namespace {
 

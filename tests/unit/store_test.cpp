@@ -4,7 +4,7 @@
 
 #include "core/saver/geometry.h"
 #include "core/settings/store.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/config/config_dialog.h"
 #include "core/ports/dialog.h"
 #include "res/resource_ids.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 
 namespace fake {
 

@@ -8,7 +8,7 @@
 #include "core/ports/settings_store.h"
 #include "core/ports/tell_user.h"
 #include "core/settings/settings.h"
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 
 namespace fake {
 

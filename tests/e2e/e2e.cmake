@@ -5,36 +5,37 @@
 #
 # Built by the Windows builds only: the screenshot decoder and the preview
 # host are Windows programs, run through the cross build's emulator.
+# Included by tests/CMakeLists.txt.
 
 set(VEXO_E2E_SETTINGS "default" CACHE STRING
     "The settings the saver draws with in the end-to-end tests: default (the stored defaults) or initial (nothing loaded)")
 set_property(CACHE VEXO_E2E_SETTINGS PROPERTY STRINGS initial default)
 
-add_executable(clockshot clockshot.cpp)
-add_executable(previewhost previewhost.cpp)
+set(e2e_dir ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+add_executable(clockshot ${e2e_dir}/clockshot.cpp)
+add_executable(previewhost ${e2e_dir}/previewhost.cpp)
 target_link_libraries(previewhost PRIVATE user32 gdi32)
 foreach(tool clockshot previewhost)
-  target_compile_options(${tool} PRIVATE -Wall -Wextra -Werror)
-  target_link_options(${tool} PRIVATE -static -static-libgcc -static-libstdc++)
+  target_link_options(${tool} PRIVATE ${VEXO_WINDOWS_TEST_LINK})
 endforeach()
 
-set(e2e_dir ${CMAKE_CURRENT_SOURCE_DIR})
-set(e2e_options
+set(e2e_tools
     --wine ${CMAKE_CROSSCOMPILING_EMULATOR}
     --scr $<TARGET_FILE:Vexo32>
     --clockshot $<TARGET_FILE:clockshot>
     --previewhost $<TARGET_FILE:previewhost>
-    --settings ${VEXO_E2E_SETTINGS}
     --artifacts ${PROJECT_BINARY_DIR}/Testing/e2e)
 
-add_test(NAME e2e.clockshot
-         COMMAND bash ${e2e_dir}/clockshot_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:clockshot>)
-set_tests_properties(e2e.clockshot PROPERTIES LABELS e2e TIMEOUT 120)
+vexo_test(e2e.clockshot e2e TIMEOUT 120
+          COMMAND bash ${e2e_dir}/clockshot_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:clockshot>)
 
 # These drive the one display and the pointer, and two savers in one Wine
 # prefix close each other: they run alone.
 foreach(case fullscreen input preview preview_picture)
-  add_test(NAME e2e.${case} COMMAND bash ${e2e_dir}/${case}_test.sh ${e2e_options})
-  set_tests_properties(e2e.${case} PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 240)
+  vexo_test(e2e.${case} e2e SERIAL TIMEOUT 240
+            COMMAND bash ${e2e_dir}/${case}_test.sh ${e2e_tools} --settings ${VEXO_E2E_SETTINGS})
 endforeach()
 set_tests_properties(e2e.preview_picture PROPERTIES SKIP_RETURN_CODE 77)
+
+# Stored settings on the screen, measured by the decoder.
+vexo_test(e2e.settings e2e SERIAL TIMEOUT 240 COMMAND bash ${e2e_dir}/settings_test.sh ${e2e_tools})

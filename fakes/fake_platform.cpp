@@ -1,4 +1,4 @@
-#include "tests/fake/fake_platform.h"
+#include "fakes/fake_platform.h"
 
 #include <algorithm>
 #include <cstring>

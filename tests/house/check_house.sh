@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The house's rules, read from the tree:
+#
+#   - the core (core/) includes nothing from platform/, fakes/, tests/ or
+#     bench/, and no platform header (windows.h, X11, POSIX);
+#   - a port header (core/ports/) includes only other port headers;
+#   - bench/ includes nothing from tests/;
+#   - the words of Win32 messages and registry calls (WM_, wParam, lParam,
+#     KEY_READ, SYSTEMTIME, HKEY_) stand only in platform/win32/ and in the
+#     Windows tests, or else in a string or a comment;
+#   - no adapter other than the Win32 one defines a Windows error code
+#     (ERROR_..., or a constant of the numbers 2, 5 or 234 by such a name).
+#
+#   check_house.sh [SOURCE-DIR]
+set -uo pipefail
+root="${1:-$(dirname "$0")/../..}"
+cd "$root" || exit 2
+
+failures=0
+fail() {
+  echo "house: $*" >&2
+  failures=$((failures + 1))
+}
+
+sources() { git ls-files --cached --others --exclude-standard -- "$@" 2>/dev/null | grep -E '\.(cpp|h)$'; }
+[ -n "$(sources core)" ] || { echo "house: no sources found under $PWD/core" >&2; exit 2; }
+
+# The includes of a file: one target a line, as written between the quotes
+# or the angle brackets.
+includes() { sed -n -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">].*/\1/p' "$1"; }
+
+for f in $(sources core); do
+  while read -r inc; do
+    case "$inc" in
+      platform/* | fakes/* | tests/* | bench/*) fail "$f includes $inc: the core includes no adapter, fake or test" ;;
+      windows.h | windowsx.h | mmsystem.h | commdlg.h | X11/* | unistd.h | fcntl.h | sys/* | pwd.h | dirent.h | \
+        poll.h | signal.h | time.h | locale.h | langinfo.h | linux/*)
+        fail "$f includes <$inc>: the core includes no platform header" ;;
+    esac
+    case "$f" in
+      core/ports/*)
+        case "$inc" in
+          core/ports/*) ;;
+          */*) fail "$f includes $inc: a port header includes only other ports" ;;
+        esac
+        ;;
+    esac
+  done < <(includes "$f")
+done
+
+for f in $(sources bench); do
+  while read -r inc; do
+    case "$inc" in
+      tests/*) fail "$f includes $inc: the benchmarks do not reach into the tests" ;;
+    esac
+  done < <(includes "$f")
+done
+
+# A file's code with its comments and its string and character literals
+# blanked, so that a word there does not count.
+code_only() {
+  sed -E -e 's#//.*$##' -e 's#"([^"\\]|\\.)*"#""#g' -e "s#'([^'\\\\]|\\\\.)*'#''#g" "$1" |
+    awk 'BEGIN { c = 0 } {
+      line = $0; out = ""
+      while (length(line) > 0) {
+        if (c) { i = index(line, "*/"); if (i == 0) { line = "" } else { line = substr(line, i + 2); c = 0 } }
+        else { i = index(line, "/*"); if (i == 0) { out = out line; line = "" } else { out = out substr(line, 1, i - 1); line = substr(line, i + 2); c = 1 } }
+      }
+      print out
+    }'
+}
+
+win32_words='\bWM_[A-Z]|\bwParam\b|\blParam\b|\bKEY_READ\b|\bSYSTEMTIME\b|\bHKEY_[A-Z]'
+for f in $(sources . | grep -v -E '^(platform/win32|tests/win32|tests/e2e|tests/res|tests/long/preview_cycles\.cpp)'); do
+  hits="$(code_only "$f" | grep -n -E "$win32_words")" || continue
+  while IFS= read -r hit; do fail "$f:${hit%%:*}: a word of Win32 outside platform/win32: ${hit#*:}"; done <<<"$hits"
+done
+
+for f in $(sources platform | grep -v '^platform/win32/'); do
+  hits="$(code_only "$f" | grep -n -E '\bERROR_[A-Z_]+\b|\bk(FileNotFound|AccessDenied|WriteFault|MoreData)\b')" || continue
+  while IFS= read -r hit; do fail "$f:${hit%%:*}: a Windows error code outside platform/win32: ${hit#*:}"; done <<<"$hits"
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "house: $failures rule(s) broken" >&2
+  exit 1
+fi
+echo "house: the core includes no adapter, the ports no adapter, bench/ no test; Win32's words stay in platform/win32"

@@ -1,0 +1,17 @@
+# The native X11 saver on private Xvfb displays. The decoder of
+# screenshots is the one the Windows end-to-end tests use, built natively;
+# the host makes windows to draw into and to cover the saver with.
+# Included by tests/CMakeLists.txt.
+set(x11_dir ${CMAKE_CURRENT_SOURCE_DIR}/x11)
+
+add_executable(x11_testhost ${x11_dir}/x11host.cpp)
+target_link_libraries(x11_testhost PRIVATE X11::X11)
+add_executable(x11_clockshot ${CMAKE_CURRENT_SOURCE_DIR}/e2e/clockshot.cpp)
+
+set(x11_tools $<TARGET_FILE:vexo32> $<TARGET_FILE:x11_clockshot> $<TARGET_FILE:x11_testhost>)
+foreach(case root window_id settings own_window daemon)
+  vexo_test(x11_e2e_${case} x11 TIMEOUT 240 COMMAND bash ${x11_dir}/${case}_test.sh ${x11_tools})
+endforeach()
+
+vexo_test(x11_install x11 COMMAND bash ${x11_dir}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
+                                  ${VEXO32_HACK_DIR} ${VEXO32_CONFIG_DIR})
