@@ -8,6 +8,7 @@
 
 #include "bench/alloc_count.h"
 #include "bench/core_setup.h"
+#include "fakes/settings_builder.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ void TickInARoomOneRowHigh(benchmark::State& state) {
     freshProcess();
     null::platform.screenWidth = 640;
     null::platform.screenHeight = 480;
-    settings = Settings{25, 8, 30, 1, 52, 51, 0, 14, -2, 0x800080, 0, 0, 0, 0, 0};
+    settings = Settings(settingsFrom(defaultSettings).ySize(1).ySpace(52).ySpace5(51));
     normaliseGeometry();
     placeGroup();
     restartMovementClock();

@@ -7,6 +7,7 @@
 #include "core/saver/movement.h"
 #include "core/saver/saver_window.h"
 #include "fakes/fake_platform.h"
+#include "fakes/settings_builder.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ fake::Window screen;
 void createOnTheFake() {
     fake::reset();
     screen.resize(1024, 768);
-    fake::storeSettings(Settings{25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 0, 0, 0, 0});
+    fake::storeSettings(defaultSettings);
     fake::state.calendar = 1766232000;
     fake::state.milliseconds = 1000000;
     fake::state.local = TimeOfDay{2026, 12, 0, 20, 18, 49, 58, 0};  // 9 rows

@@ -7,11 +7,11 @@
 
 #include "bench/null_platform.h"
 #include "core/finetune/finetune.h"
+#include "core/records.h"
 #include "core/saver/geometry.h"
 #include "core/saver/movement.h"
 #include "core/saver/random.h"
 #include "core/saver/saver_window.h"
-#include "core/records.h"
 
 namespace bench {
 

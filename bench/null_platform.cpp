@@ -8,9 +8,9 @@
 #include "core/ports/clock.h"
 #include "core/ports/draw.h"
 #include "core/ports/locale.h"
+#include "core/ports/screen.h"
 #include "core/ports/settings_store.h"
 #include "core/ports/tell_user.h"
-#include "core/ports/screen.h"
 #include "core/ports/window.h"
 
 namespace null {

@@ -9,8 +9,8 @@
 
 #include "core/config/config_dialog.h"
 #include "core/ports/dialog.h"
-#include "res/resource_ids.h"
 #include "fakes/fake_platform.h"
+#include "res/resource_ids.h"
 
 namespace fake {
 
@@ -159,4 +159,3 @@ bool chooseColor(WindowHandle, uint32_t* color, const uint32_t customColors[16])
 }
 
 bool platformGuardsClock() { return fake::state.clockGuarded; }
-

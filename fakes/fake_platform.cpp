@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/config/config_dialog.h"
+#include "core/finetune/finetune.h"
 #include "core/ports/clock.h"
-#include "core/records.h"
 #include "core/ports/draw.h"
 #include "core/ports/screen.h"
 #include "core/ports/window.h"
+#include "core/records.h"
 #include "core/saver/geometry.h"
 #include "core/saver/movement.h"
 #include "core/saver/random.h"
-#include "core/config/config_dialog.h"
-#include "core/finetune/finetune.h"
-#include "core/settings/drift_text.h"
 #include "core/saver/saver_window.h"
+#include "core/settings/drift_text.h"
 
 namespace fake {
 
@@ -176,7 +176,8 @@ void scrollWindowRect(WindowHandle window, int32_t dx, int32_t dy, const Rect& r
     source.assign(static_cast<size_t>(rw) * rh, fake::kBlack);
     for (int32_t y = 0; y < rh; ++y)
         for (int32_t x = 0; x < rw; ++x)
-            if (w.inside(rect.left + x, rect.top + y)) source[static_cast<size_t>(y) * rw + x] = w.at(rect.left + x, rect.top + y);
+            if (w.inside(rect.left + x, rect.top + y))
+                source[static_cast<size_t>(y) * rw + x] = w.at(rect.left + x, rect.top + y);
     for (int32_t y = 0; y < rh; ++y)
         for (int32_t x = 0; x < rw; ++x) {
             const int32_t tx = rect.left + x + dx;

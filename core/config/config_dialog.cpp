@@ -6,11 +6,11 @@
 #include "core/ports/dialog.h"
 #include "core/ports/draw.h"
 #include "core/ports/tell_user.h"
-#include "res/resource_ids.h"
 #include "core/saver/geometry.h"
 #include "core/saver/saver_window.h"
 #include "core/settings/drift_text.h"
 #include "core/settings/store.h"
+#include "res/resource_ids.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ struct EditField {
 };
 
 const EditField kEditFields[] = {
-    {IDC_EDIT_XSIZE, &Settings::xSize, false},   {IDC_EDIT_XSPACE, &Settings::xSpace, true},
+    {IDC_EDIT_XSIZE, &Settings::xSize, false},    {IDC_EDIT_XSPACE, &Settings::xSpace, true},
     {IDC_EDIT_XSPACE2, &Settings::xSpace2, true}, {IDC_EDIT_YSIZE, &Settings::ySize, false},
     {IDC_EDIT_YSPACE, &Settings::ySpace, true},   {IDC_EDIT_YSPACE5, &Settings::ySpace5, true},
     {IDC_EDIT_SPEED, &Settings::Speed, false},    {IDC_EDIT_GRAVITY, &Settings::Gravity, true},
@@ -234,6 +234,4 @@ void paintSampleBlocks(WindowHandle dialog) {
         paintSampleBlock(dialog, id, configDialog.blockBrush, settings.doRect != 0);
 }
 
-void showAboutBox(WindowHandle owner) {
-    tellUser(owner, kAboutCaption, kAboutText, MessageIcon::Information);
-}
+void showAboutBox(WindowHandle owner) { tellUser(owner, kAboutCaption, kAboutText, MessageIcon::Information); }

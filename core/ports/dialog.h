@@ -52,4 +52,3 @@ bool chooseColor(WindowHandle dialog, uint32_t* color, const uint32_t customColo
 // Whether the platform guards the right to set the clock, so that fine
 // tuning must ask for it (Windows NT does; Windows 95 lets everyone).
 bool platformGuardsClock();
-

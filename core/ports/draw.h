@@ -17,13 +17,11 @@ void freeBrush(Brush brush);
 // filled black and then holding one block drawn with brush: the whole
 // image when rectangular, else the inscribed ellipse without outline.
 // Null when the memory context cannot be made.
-BlockImage makeBlockImage(DrawContext dc, int32_t width, int32_t height, Brush brush,
-                          bool rectangular);
+BlockImage makeBlockImage(DrawContext dc, int32_t width, int32_t height, Brush brush, bool rectangular);
 void freeBlockImage(BlockImage image);
 
 // Copies the whole image (source origin 0, 0) to x, y.
-void copyBlockImage(DrawContext dc, BlockImage image, int32_t x, int32_t y, int32_t width,
-                    int32_t height);
+void copyBlockImage(DrawContext dc, BlockImage image, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // Fills the rectangle with black.
 void blackenRect(DrawContext dc, const Rect& rect);

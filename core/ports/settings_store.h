@@ -35,9 +35,7 @@ using StoreKey = struct OpaqueStoreKey*;
 constexpr char kUserKeyPath[] = "Control Panel\\Screen Saver.Vexo";
 constexpr char kMachineKeyPath[] = "SOFTWARE\\Omba\\Vexo32";
 
-inline const char* storeKeyPath(StoreScope scope) {
-    return scope == StoreScope::User ? kUserKeyPath : kMachineKeyPath;
-}
+inline const char* storeKeyPath(StoreScope scope) { return scope == StoreScope::User ? kUserKeyPath : kMachineKeyPath; }
 
 // Opens the scope's key; Ok with *key set, else *key is null.
 StoreResult openStoreKey(StoreScope scope, StoreAccess access, StoreKey* key);

@@ -96,7 +96,8 @@ bool parseSettingChange(const std::string& assignment, SettingChange& change, st
     const std::string text = assignment.substr(eq + 1);
     const SettingField* found = settingNamed(name.data(), name.size());
     if (found == nullptr) {
-        error = "unknown setting '" + name + "'; the settings are xSize xSpace xSpace2 ySize ySpace ySpace5 doRect "
+        error = "unknown setting '" + name +
+                "'; the settings are xSize xSpace xSpace2 ySize ySpace ySpace5 doRect "
                 "Speed Gravity Color Fine Tune";
         return false;
     }

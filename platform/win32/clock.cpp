@@ -33,7 +33,7 @@ TimeOfDay utcTimeOfDay() {
 }
 
 bool setUtcTime(const TimeOfDay& utc) {
-    const SYSTEMTIME st = {utc.year, utc.month, utc.dayOfWeek, utc.day, utc.hour, utc.minute, utc.second,
-                           utc.milliseconds};
+    const SYSTEMTIME st = {utc.year, utc.month,  utc.dayOfWeek, utc.day,
+                           utc.hour, utc.minute, utc.second,    utc.milliseconds};
     return SetSystemTime(&st) != FALSE;
 }

@@ -99,4 +99,3 @@ bool chooseColor(WindowHandle dialog, uint32_t* color, const uint32_t customColo
 
 // The version's high bit is clear on Windows NT.
 bool platformGuardsClock() { return (GetVersion() & 0x80000000u) == 0; }
-

@@ -26,7 +26,7 @@ StoreResult openStoreKey(StoreScope scope, StoreAccess access, StoreKey* key) {
     *key = result == ERROR_SUCCESS ? reinterpret_cast<StoreKey>(opened) : nullptr;
     if (result == ERROR_SUCCESS) return StoreResult::Ok;
     return result == ERROR_FILE_NOT_FOUND && access == StoreAccess::Read ? StoreResult::Missing
-                                                                        : StoreResult::CannotOpen;
+                                                                         : StoreResult::CannotOpen;
 }
 
 // Only a REG_DWORD with exactly 4 bytes of data is a 32-bit value: a

@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include "platform/win32/handles.h"
 #include "core/ports/window.h"
+#include "platform/win32/handles.h"
 
 uint32_t startTimer(WindowHandle window, uint32_t id, uint32_t milliseconds) {
     return static_cast<uint32_t>(SetTimer(toHwnd(window), id, milliseconds, nullptr));

@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/saver/saver_window.h"
 #include "platform/posix/screen.h"
 #include "platform/x11/saver_display.h"
-#include "core/saver/saver_window.h"
 
 namespace {
 

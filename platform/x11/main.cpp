@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "platform/posix/clock.h"
-#include "platform/x11/event_loop.h"
 #include "platform/posix/screen.h"
-#include "platform/x11/invocation.h"
 #include "platform/posix/settings_command.h"
+#include "platform/x11/event_loop.h"
+#include "platform/x11/invocation.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include "core/saver/geometry.h"
 #include "core/saver/movement.h"
 #include "fakes/fake_platform.h"
-#include "tests/unit/draws.h"
+#include "fakes/settings_builder.h"
 #include "platform/posix/reg_text.h"
+#include "tests/unit/draws.h"
 
 namespace {
 
@@ -29,7 +30,15 @@ TEST(MovementFinding, APlanningThatFindsNoTargetLeavesNoProgressBehind) {
     fake::reset();
     fake::state.screenWidth = 5976;
     fake::state.screenHeight = 23063;
-    settings = Settings{995, -994, -995, 64, 2370, 3523, 0, 100, -10, 0x800080, 0, 0, 0, 0, 0};
+    settings = Settings(settingsFrom(defaultSettings)
+                            .xSize(995)
+                            .xSpace(-994)
+                            .xSpace2(-995)
+                            .ySize(64)
+                            .ySpace(2370)
+                            .ySpace5(3523)
+                            .Speed(100)
+                            .Gravity(-10));
     normaliseGeometry();
     ASSERT_EQ(geometry.freeY, 1);
     fake::state.calendar = 3173172655u;
@@ -53,7 +62,7 @@ TEST(MovementFinding, OnAScreen50000PixelsWideTheGroupKeepsToItsLeg) {
     fake::reset();
     fake::state.screenWidth = 50000;
     fake::state.screenHeight = 30000;
-    settings = Settings{25, 8, 30, 20, 2, 15, 0, 100, 0, 0x800080, 0, 0, 0, 0, 0};
+    settings = Settings(settingsFrom(defaultSettings).Speed(100).Gravity(0));
     normaliseGeometry();
     // From the left end of the bottom row, right across the room.
     displayPosition = DisplayPosition{0, geometry.totalHeight};

@@ -50,7 +50,8 @@ int32_t expectedRead(const Field& f) {
     const auto k = fake::state.store.find(key);
     if (k == fake::state.store.end()) return f.defaultValue;
     const auto v = k->second.find(f.name);
-    if (v == k->second.end() || v->second.type != fake::kDwordValue || v->second.data.size() != 4) return f.defaultValue;
+    if (v == k->second.end() || v->second.type != fake::kDwordValue || v->second.data.size() != 4)
+        return f.defaultValue;
     const std::vector<uint8_t>& d = v->second.data;
     return static_cast<int32_t>(d[0] | d[1] << 8 | d[2] << 16 | static_cast<uint32_t>(d[3]) << 24);
 }
@@ -82,8 +83,7 @@ void checkLoad(const Settings& before) {
     // Nothing written, nothing deleted: at most the keys were made.
     for (const auto& [key, values] : registryBefore) {
         const auto now = fake::state.store.find(key);
-        FUZZ_CHECK(now != fake::state.store.end() && now->second == values, "a load changed the key %s",
-                   key.c_str());
+        FUZZ_CHECK(now != fake::state.store.end() && now->second == values, "a load changed the key %s", key.c_str());
     }
     for (const auto& [key, values] : fake::state.store) {
         FUZZ_CHECK(registryBefore.count(key) != 0 || values.empty(), "a load wrote into %s", key.c_str());
@@ -139,8 +139,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool machine = which & 0x80;
         std::string name = (which & 0x7F) < 100 ? kFields[(which & 0x7F) % 15].name : in.bytes(in.byte() % 12);
         const uint8_t shape = in.byte();
-        const uint32_t types[] = {fake::kDwordValue, fake::kDwordValue,  fake::kDwordValue, fake::kTextValue,
-                                  fake::kBinaryValue, fake::kQwordValue, 5,                 in.u32()};
+        const uint32_t types[] = {fake::kDwordValue,
+                                  fake::kDwordValue,
+                                  fake::kDwordValue,
+                                  fake::kTextValue,
+                                  fake::kBinaryValue,
+                                  fake::kQwordValue,
+                                  5,
+                                  in.u32()};
         const uint32_t type = types[shape % 8];
         size_t length = shape / 8 % 8;
         if (length == 5) length = 4;  // mostly the right length

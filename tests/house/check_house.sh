@@ -22,7 +22,13 @@ fail() {
   failures=$((failures + 1))
 }
 
-sources() { git ls-files --cached --others --exclude-standard -- "$@" 2>/dev/null | grep -E '\.(cpp|h)$'; }
+# The C++ files under the given folders: those git knows of (tracked, or
+# new and not ignored), or every one outside a checkout.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  sources() { git ls-files --cached --others --exclude-standard -- "$@" | grep -E '\.(cpp|h)$'; }
+else
+  sources() { find "$@" -path ./build -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sed 's#^\./##'; }
+fi
 [ -n "$(sources core)" ] || { echo "house: no sources found under $PWD/core" >&2; exit 2; }
 
 # The includes of a file: one target a line, as written between the quotes

@@ -80,8 +80,8 @@ class FreshRender {
         for (const Rect& r : drawn_) paint(window, r.left, r.top, nullptr);
         drawn_.clear();
         const int32_t pairPitch = 2 * s.xSize + s.xSpace + s.xSpace2;
-        const int32_t digits[6] = {t.hour / 10, t.hour % 10, t.minute / 10, t.minute % 10,
-                                   t.second / 10, t.second % 10};
+        const int32_t digits[6] = {t.hour / 10,   t.hour % 10,   t.minute / 10,
+                                   t.minute % 10, t.second / 10, t.second % 10};
         for (int c = 0; c < 6; ++c) {
             const int32_t x = displayPosition.left + (c / 2) * pairPitch + (c % 2) * (s.xSize + s.xSpace);
             // Blocks from the lowest up; the gap above the fifth is ySpace5.

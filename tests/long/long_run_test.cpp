@@ -22,6 +22,7 @@
 #include "core/saver/movement.h"
 #include "core/saver/saver_window.h"
 #include "fakes/fake_platform.h"
+#include "fakes/settings_builder.h"
 #include "tests/long/fresh_render.h"
 #include "tests/long/machine.h"
 #include "tests/long/tune_model.h"
@@ -50,8 +51,8 @@ bool digitsStepped(const TimeOfDay& was, const TimeOfDay& now) {
 
 std::string timeText(const TimeOfDay& t) {
     char text[64];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second, t.milliseconds);
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second, t.milliseconds);
     return text;
 }
 
@@ -277,7 +278,8 @@ class LongRun : public ::testing::Test {
 TEST_F(LongRun, ADayOfTicksAcrossMidnight) {
     // Small elliptical blocks on a small screen; a clock that gains 43.21
     // seconds a day, so that fine tuning sets it back every three hours.
-    const Settings s = {3, 1, 3, 2, 1, 3, 0, 14, -2, 0x800080, 1, -4321, 0, 0, 0};
+    const Settings s =
+        settingsFrom(defaultSettings).xSize(3).xSpace(1).xSpace2(3).ySize(2).ySpace(1).ySpace5(3).Fine(1).Tune(-4321);
     machine.systemMs = longrun::daysFromCivil(2026, 12, 20) * kDayMs + 11 * kHourMs + 250;  // 12:00:00.250 local
     machine.zoneSeconds = 3600;
     machine.uptimeMs = 0xFFFFFFFFu - static_cast<uint32_t>(5 * kHourMs);  // wraps during the day
@@ -316,7 +318,19 @@ TEST_F(LongRun, ADayOfTicksAcrossMidnight) {
 
 TEST_F(LongRun, AYearOfCoarseTicksPast2038WithTheClockSetByHand) {
     // Rectangles in overlapping rows; a clock that loses 1.5 seconds a day.
-    const Settings s = {4, 2, 5, 3, -1, 2, 1, 100, 10, 0x00C0FF, 1, 150, 0, 0, 0};
+    const Settings s = settingsFrom(defaultSettings)
+                           .xSize(4)
+                           .xSpace(2)
+                           .xSpace2(5)
+                           .ySize(3)
+                           .ySpace(-1)
+                           .ySpace5(2)
+                           .doRect(1)
+                           .Speed(100)
+                           .Gravity(10)
+                           .Color(0x00C0FF)
+                           .Fine(1)
+                           .Tune(150);
     machine.systemMs = longrun::daysFromCivil(2037, 8, 1) * kDayMs + 500;
     machine.zoneSeconds = -5 * 3600;
     machine.uptimeMs = 123456789;

@@ -10,19 +10,57 @@
 #include <cstring>
 
 #include "core/ports/settings_store.h"
-#include "platform/posix/file_replace.h"
-#include "platform/posix/reg_text.h"
-#include "platform/posix/settings_places.h"
 #include "core/saver/geometry.h"
 #include "core/settings/drift_text.h"
 #include "core/settings/store.h"
+#include "fakes/settings_builder.h"
+#include "platform/posix/file_replace.h"
+#include "platform/posix/reg_text.h"
+#include "platform/posix/settings_places.h"
 #include "tests/posix/temp_folder.h"
 
 namespace {
 
-constexpr Settings kDefaults = {25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 0, 0, 0, 0};
-constexpr Settings kSample = {40, -3, 12, 17, 0, 9, 1, 77, 5, 0xFFC0FFEE, 1, -250, 1766188800, -4320000, 12};
-constexpr Settings kOther = {60, 4, 20, 30, 5, 11, 0, 33, -9, 0x00123456, 0, 9999, 17, 8639999, -7};
+// The stored defaults, as the store must give them.
+constexpr Settings kDefaults = settingsFrom(initialSettings)
+                                   .xSize(25)
+                                   .xSpace(8)
+                                   .xSpace2(30)
+                                   .ySize(20)
+                                   .ySpace(2)
+                                   .ySpace5(15)
+                                   .Speed(14)
+                                   .Gravity(-2)
+                                   .Color(0x800080);
+constexpr Settings kSample = settingsFrom(initialSettings)
+                                 .xSize(40)
+                                 .xSpace(-3)
+                                 .xSpace2(12)
+                                 .ySize(17)
+                                 .ySpace5(9)
+                                 .doRect(1)
+                                 .Speed(77)
+                                 .Gravity(5)
+                                 .Color(0xFFC0FFEE)
+                                 .Fine(1)
+                                 .Tune(-250)
+                                 .Last(1766188800)
+                                 .Rest(-4320000)
+                                 .Sum(12);
+constexpr Settings kOther = settingsFrom(defaultSettings)
+                                .xSize(60)
+                                .xSpace(4)
+                                .xSpace2(20)
+                                .ySize(30)
+                                .ySpace(5)
+                                .ySpace5(11)
+                                .Speed(33)
+                                .Gravity(-9)
+                                .Color(0x00123456)
+                                .Tune(9999)
+                                .Last(17)
+                                .Rest(8639999)
+                                .Sum(-7);
 
 const char kUserKey[] = "HKEY_CURRENT_USER\\Control Panel\\Screen Saver.Vexo";
 const char kMachineKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Omba\\Vexo32";
@@ -119,10 +157,11 @@ TEST_F(FileStore, ASaveKeepsTheLinesAndValuesThatAreNotOurs) {
 
 TEST_F(FileStore, ValuesThatDoNotParseOrHaveAnotherTypeReadAsTheirDefaultsAndStay) {
     ASSERT_EQ(files::makeFolders(userFolder()), 0);
-    const std::string text = std::string("REGEDIT4\n\n[") + kUserKey +
-                             "]\n\"xSize\"=\"40\"\nxSpace=dword:00000001\n\"xSpace2\"=dword:0000zz01\n"
-                             "\"ySize\"=hex(b):01,00,00,00,00,00,00,00\n\"ySpace\"=hex:07,00\n\"Speed\"=dword:00000000\n"
-                             "\"Gravity\"=dword:fffffff9\n";
+    const std::string text =
+        std::string("REGEDIT4\n\n[") + kUserKey +
+        "]\n\"xSize\"=\"40\"\nxSpace=dword:00000001\n\"xSpace2\"=dword:0000zz01\n"
+        "\"ySize\"=hex(b):01,00,00,00,00,00,00,00\n\"ySpace\"=hex:07,00\n\"Speed\"=dword:00000000\n"
+        "\"Gravity\"=dword:fffffff9\n";
     writeText(userFile(), text);
     loadSettings();
     EXPECT_EQ(settings.xSize, 25);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/file_replace.h"
-#include "platform/posix/settings_command.h"
 #include "core/saver/geometry.h"
 #include "core/settings/drift_text.h"
 #include "core/settings/store.h"
+#include "platform/posix/file_replace.h"
+#include "platform/posix/settings_command.h"
 #include "tests/posix/temp_folder.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/posix/screen.h"
 #include "core/saver/geometry.h"
 #include "core/settings/drift_text.h"
+#include "platform/posix/screen.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ void removeTree(const std::string& path) {
     }
 }
 
-const char* const kPlaceVariables[] = {"XDG_CONFIG_HOME", "VEXO32_MACHINE_DIR", "HOME", "LC_ALL", "LC_NUMERIC",
-                                       "LANG", "LOCPATH"};
+const char* const kPlaceVariables[] = {"XDG_CONFIG_HOME", "VEXO32_MACHINE_DIR", "HOME", "LC_ALL", "LC_NUMERIC", "LANG",
+                                       "LOCPATH"};
 
 }  // namespace
 

@@ -3,17 +3,18 @@
 #include <string>
 
 #include "core/config/config_dialog.h"
-#include "res/resource_ids.h"
 #include "core/saver/geometry.h"
 #include "core/saver/saver_window.h"
 #include "fakes/fake_platform.h"
+#include "fakes/settings_builder.h"
+#include "res/resource_ids.h"
 
 namespace {
 
 constexpr int kUp = 1;
 constexpr int kDown = -1;
 
-constexpr Settings kStored = {25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 150, 1766188800, 4320000, 3};
+constexpr Settings kStored = settingsFrom(defaultSettings).Tune(150).Last(1766188800).Rest(4320000).Sum(3);
 
 class ConfigDialog : public ::testing::Test {
   protected:
@@ -361,6 +362,5 @@ TEST_F(ConfigDialog, HelpShowsTheTextAndThenTheAboutBox) {
     ASSERT_EQ(fake::state.messageBoxes.size(), 1u);
     EXPECT_EQ(fake::state.messageBoxes[0].caption, "About ..");
 }
-
 
 }  // namespace

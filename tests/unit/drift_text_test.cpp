@@ -94,15 +94,9 @@ struct SeparatorCase {
 
 TEST(DecimalSeparator, TakesAUsableUserSettingAndElseTheFullStop) {
     const SeparatorCase cases[] = {
-        {"comma", true, ",", ','},
-        {"blank", true, " ", ' '},
-        {"three characters", true, "abc", 'a'},
-        {"missing", false, "", '.'},
-        {"empty", true, "", '.'},
-        {"control character", true, "\t", '.'},
-        {"byte 0x80", true, "\x80", '.'},
-        {"byte 0xFF", true, "\xFF", '.'},
-        {"too long", true, ",,,,", '.'},
+        {"comma", true, ",", ','},        {"blank", true, " ", ' '},        {"three characters", true, "abc", 'a'},
+        {"missing", false, "", '.'},      {"empty", true, "", '.'},         {"control character", true, "\t", '.'},
+        {"byte 0x80", true, "\x80", '.'}, {"byte 0xFF", true, "\xFF", '.'}, {"too long", true, ",,,,", '.'},
     };
     for (const SeparatorCase& c : cases) {
         SCOPED_TRACE(c.name);

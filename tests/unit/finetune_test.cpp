@@ -6,6 +6,7 @@
 #include "core/saver/geometry.h"
 #include "core/saver/saver_window.h"
 #include "fakes/fake_platform.h"
+#include "fakes/settings_builder.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class FineTune : public ::testing::Test {
   protected:
     void SetUp() override {
         fake::reset();
-        settings = Settings{25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 1, 150, 0, 0, 0};
+        settings = Settings(settingsFrom(defaultSettings).Fine(1).Tune(150));
         at(kNow, utcAt(12, 0, 0));
     }
 
@@ -287,7 +288,18 @@ TEST(FineTuneInTheSaver, ChecksAtCreationAndHourlyAndBoxesNestSafely) {
     fake::state.calendar = kNow;
     fake::state.utc = utcAt(12, 0, 0);
     fake::state.local = utcAt(12, 0, 0);
-    fake::storeSettings(Settings{3, 1, 3, 2, 1, 3, 1, 100, 3, 0x800080, 1, 100000, 0, 0, 0});
+    fake::storeSettings(Settings(settingsFrom(defaultSettings)
+                                     .xSize(3)
+                                     .xSpace(1)
+                                     .xSpace2(3)
+                                     .ySize(2)
+                                     .ySpace(1)
+                                     .ySpace5(3)
+                                     .doRect(1)
+                                     .Speed(100)
+                                     .Gravity(3)
+                                     .Fine(1)
+                                     .Tune(100000)));
     const WindowHandle w = fake::handleOf(window);
 
     saverCreate(w);

@@ -6,6 +6,7 @@
 
 #include "core/saver/geometry.h"
 #include "fakes/fake_platform.h"
+#include "fakes/settings_builder.h"
 
 namespace {
 
@@ -98,7 +99,21 @@ TEST(Geometry, NormalisingTwiceChangesNothing) {
     fake::reset();
     fake::state.screenWidth = 640;
     fake::state.screenHeight = 480;
-    settings = Settings{1000, 1000, 1000, 1000, 1000, 1000, 1, 250, -11, 0x800080, 1, 5, 6, 7, 8};
+    settings = Settings(settingsFrom(defaultSettings)
+                            .xSize(1000)
+                            .xSpace(1000)
+                            .xSpace2(1000)
+                            .ySize(1000)
+                            .ySpace(1000)
+                            .ySpace5(1000)
+                            .doRect(1)
+                            .Speed(250)
+                            .Gravity(-11)
+                            .Fine(1)
+                            .Tune(5)
+                            .Last(6)
+                            .Rest(7)
+                            .Sum(8));
     normaliseGeometry();
     const Settings once = settings;
     const BlockGeometry onceGeometry = geometry;
@@ -118,7 +133,7 @@ TEST(Geometry, ScreensTooSmallOrUnreportedStillEnd) {
         fake::reset();
         fake::state.screenWidth = size[0];
         fake::state.screenHeight = size[1];
-        settings = Settings{25, 8, 30, 20, 2, 15, 0, 14, -2, 0, 0, 0, 0, 0, 0};
+        settings = Settings(settingsFrom(defaultSettings).Color(0));
         normaliseGeometry();
         EXPECT_GE(settings.xSize, 1);
         EXPECT_GE(settings.ySize, 1);
@@ -129,7 +144,7 @@ TEST(Geometry, ScreensTooSmallOrUnreportedStillEnd) {
 
 TEST(Geometry, GroupRectangleCoversTheRowsAndTheGapAboveTheFifth) {
     fake::reset();
-    settings = Settings{25, 8, 30, 20, 2, 15, 0, 14, -2, 0, 0, 0, 0, 0, 0};
+    settings = Settings(settingsFrom(defaultSettings).Color(0));
     normaliseGeometry();
     displayPosition = DisplayPosition{100, 500};
     struct Case {

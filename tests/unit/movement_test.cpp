@@ -5,6 +5,7 @@
 #include "core/saver/geometry.h"
 #include "core/saver/movement.h"
 #include "fakes/fake_platform.h"
+#include "fakes/settings_builder.h"
 #include "tests/unit/draws.h"
 
 namespace {
@@ -14,7 +15,7 @@ void useDefaultsOn640x480() {
     fake::reset();
     fake::state.screenWidth = 640;
     fake::state.screenHeight = 480;
-    settings = Settings{25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 0, 0, 0, 0};
+    settings = defaultSettings;
     normaliseGeometry();
     ASSERT_EQ(geometry.freeX, 405);
     ASSERT_EQ(geometry.freeY, 266);
@@ -240,7 +241,15 @@ TEST(Moving, ARoomOfOneColumnMovesAlongTheOtherAxisOnly) {
     fake::state.screenWidth = 640;
     fake::state.screenHeight = 480;
     // All six layout values at 1000 leave freeX 1 and freeY 3.
-    settings = Settings{1000, 1000, 1000, 1000, 1000, 1000, 0, 100, 0, 0, 0, 0, 0, 0, 0};
+    settings = Settings(settingsFrom(initialSettings)
+                            .xSize(1000)
+                            .xSpace(1000)
+                            .xSpace2(1000)
+                            .ySize(1000)
+                            .ySpace(1000)
+                            .ySpace5(1000)
+                            .Speed(100)
+                            .Color(0));
     normaliseGeometry();
     ASSERT_EQ(geometry.freeX, 1);
     ASSERT_EQ(geometry.freeY, 3);
@@ -266,7 +275,15 @@ TEST(Moving, NoRoomAtAllStandsStill) {
     fake::reset();
     fake::state.screenWidth = 8;
     fake::state.screenHeight = 12;
-    settings = Settings{1000, 1000, 1000, 1000, 1000, 1000, 0, 100, 0, 0, 0, 0, 0, 0, 0};
+    settings = Settings(settingsFrom(initialSettings)
+                            .xSize(1000)
+                            .xSpace(1000)
+                            .xSpace2(1000)
+                            .ySize(1000)
+                            .ySpace(1000)
+                            .ySpace5(1000)
+                            .Speed(100)
+                            .Color(0));
     normaliseGeometry();
     ASSERT_EQ(geometry.freeX, 1);
     ASSERT_EQ(geometry.freeY, 1);
@@ -286,7 +303,7 @@ TEST(Moving, SpeedOneOnAShortLegStillMoves) {
     fake::reset();
     fake::state.screenWidth = 640;
     fake::state.screenHeight = 480;
-    settings = Settings{25, 8, 30, 20, 2, 15, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    settings = Settings(settingsFrom(defaultSettings).Speed(1).Gravity(0).Color(0));
     normaliseGeometry();
     // A leg of (2, 2) from (0, totalHeight): shorter than 100, legSpeed 2.
     displayPosition = DisplayPosition{0, geometry.totalHeight};

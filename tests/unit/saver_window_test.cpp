@@ -8,6 +8,7 @@
 #include "core/saver/movement.h"
 #include "core/saver/saver_window.h"
 #include "fakes/fake_platform.h"
+#include "fakes/settings_builder.h"
 
 namespace {
 
@@ -15,7 +16,17 @@ constexpr uint32_t kColor = 0x800080;
 constexpr uint32_t kDayMs = 86400u * 1000u;
 
 // Small blocks on a small screen, so that hours of ticks stay quick.
-constexpr Settings kSmallBlocks = {3, 1, 3, 2, 1, 3, 1, 100, 3, kColor, 0, 0, 0, 0, 0};
+constexpr Settings kSmallBlocks = settingsFrom(defaultSettings)
+                                      .xSize(3)
+                                      .xSpace(1)
+                                      .xSpace2(3)
+                                      .ySize(2)
+                                      .ySpace(1)
+                                      .ySpace5(3)
+                                      .doRect(1)
+                                      .Speed(100)
+                                      .Gravity(3)
+                                      .Color(kColor);
 
 TimeOfDay timeAt(uint32_t msOfDay) {
     TimeOfDay t = {};

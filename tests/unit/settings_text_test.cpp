@@ -15,12 +15,24 @@ TEST(SettingChanges, NamesAndValuesAreChecked) {
         int field;
         int32_t value;
     } good[] = {
-        {"xSize=40", 0, 40},          {"xsize=40", 0, 40},          {"XSPACE=-3", 1, -3},
-        {"xSpace2=+12", 2, 12},       {"ySize=0x11", 3, 17},        {"Gravity=-2147483648", 8, INT32_MIN},
-        {"doRect=1", 6, 1},           {"Speed=0", 7, 0},            {"Color=0x00c0ff", 9, 0x00c0ff},
-        {"Color=#ff8000", 9, 0x0080ff}, {"Color=4294967295", 9, -1}, {"Fine=0", 10, 0},
-        {"Tune=1.50", 11, 150},       {"Tune=-0.25", 11, -25},      {"Tune=12", 11, 1200},
-        {"Tune=1,5", 11, 150},        {"Tune=+4.5", 11, 450},       {"Tune=7.", 11, 700},
+        {"xSize=40", 0, 40},
+        {"xsize=40", 0, 40},
+        {"XSPACE=-3", 1, -3},
+        {"xSpace2=+12", 2, 12},
+        {"ySize=0x11", 3, 17},
+        {"Gravity=-2147483648", 8, INT32_MIN},
+        {"doRect=1", 6, 1},
+        {"Speed=0", 7, 0},
+        {"Color=0x00c0ff", 9, 0x00c0ff},
+        {"Color=#ff8000", 9, 0x0080ff},
+        {"Color=4294967295", 9, -1},
+        {"Fine=0", 10, 0},
+        {"Tune=1.50", 11, 150},
+        {"Tune=-0.25", 11, -25},
+        {"Tune=12", 11, 1200},
+        {"Tune=1,5", 11, 150},
+        {"Tune=+4.5", 11, 450},
+        {"Tune=7.", 11, 700},
         {"Tune=21474836.47", 11, INT32_MAX},
     };
     for (const auto& c : good) {
@@ -73,10 +85,9 @@ TEST(SettingText, EachFieldInTheFormAChangeTakes) {
     s.Color = 0x0080ff;
     s.Tune = -25;
     s.Gravity = -2;
-    const char* const expected[kSettingCount] = {"xSize=25", "xSpace=8",     "xSpace2=30",      "ySize=20",
-                                                 "ySpace=2", "ySpace5=15",   "doRect=0",        "Speed=14",
-                                                 "Gravity=-2", "Color=0x0080ff", "Fine=0",      "Tune=-0.25",
-                                                 "Last=0",   "Rest=0",       "Sum=0"};
+    const char* const expected[kSettingCount] = {
+        "xSize=25",   "xSpace=8",       "xSpace2=30", "ySize=20",   "ySpace=2", "ySpace5=15", "doRect=0", "Speed=14",
+        "Gravity=-2", "Color=0x0080ff", "Fine=0",     "Tune=-0.25", "Last=0",   "Rest=0",     "Sum=0"};
     for (int i = 0; i < kSettingCount; ++i) {
         SCOPED_TRACE(kSettingFields[i].name);
         const std::string text = settingText(s, kSettingFields[i]);

@@ -5,11 +5,36 @@
 #include "core/saver/geometry.h"
 #include "core/settings/store.h"
 #include "fakes/fake_platform.h"
+#include "fakes/settings_builder.h"
 
 namespace {
 
-constexpr Settings kDefaults = {25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 0, 0, 0, 0};
-constexpr Settings kSample = {40, -3, 12, 17, 0, 9, 1, 77, 5, 0x00C0FFEE, 1, -250, 1766188800, -4320000, 12};
+// The stored defaults, as the store must give them.
+constexpr Settings kDefaults = settingsFrom(initialSettings)
+                                   .xSize(25)
+                                   .xSpace(8)
+                                   .xSpace2(30)
+                                   .ySize(20)
+                                   .ySpace(2)
+                                   .ySpace5(15)
+                                   .Speed(14)
+                                   .Gravity(-2)
+                                   .Color(0x800080);
+constexpr Settings kSample = settingsFrom(initialSettings)
+                                 .xSize(40)
+                                 .xSpace(-3)
+                                 .xSpace2(12)
+                                 .ySize(17)
+                                 .ySpace5(9)
+                                 .doRect(1)
+                                 .Speed(77)
+                                 .Gravity(5)
+                                 .Color(0x00C0FFEE)
+                                 .Fine(1)
+                                 .Tune(-250)
+                                 .Last(1766188800)
+                                 .Rest(-4320000)
+                                 .Sum(12);
 
 const char* const kUserNames[] = {"xSize", "xSpace", "xSpace2", "ySize", "ySpace", "ySpace5",
                                   "doRect", "Speed", "Gravity", "Color", "Fine"};

@@ -12,6 +12,7 @@
 #include "core/saver/geometry.h"
 #include "core/settings/drift_text.h"
 #include "core/settings/store.h"
+#include "fakes/settings_builder.h"
 
 namespace {
 
@@ -77,7 +78,21 @@ TEST_F(WineStore, ValuesFromTheRegistryToolLoadAsStored) {
 }
 
 TEST_F(WineStore, ASaveFollowedByALoadGivesEveryFieldBack) {
-    const Settings stored = {40, -3, 12, 17, 0, 9, 1, 77, -10, 0x00C0FFEE, 1, -250, 1766188800, -4320000, 12};
+    const Settings stored = settingsFrom(initialSettings)
+                                .xSize(40)
+                                .xSpace(-3)
+                                .xSpace2(12)
+                                .ySize(17)
+                                .ySpace5(9)
+                                .doRect(1)
+                                .Speed(77)
+                                .Gravity(-10)
+                                .Color(0x00C0FFEE)
+                                .Fine(1)
+                                .Tune(-250)
+                                .Last(1766188800)
+                                .Rest(-4320000)
+                                .Sum(12);
     settings = stored;
     EXPECT_EQ(saveSettings(), 0);
     settings = initialSettings;
@@ -121,8 +136,8 @@ TEST_F(WineStore, RegistryResultsBecomeTheStoresOwn) {
         StoreResult result;
         uint32_t value;
     } cases[] = {
-        {"Speed", StoreResult::Ok, 0xFFFFFFF6u},     {"xSpace", StoreResult::Missing, 99},
-        {"xSize", StoreResult::WrongType, 99},        {"ySize", StoreResult::WrongType, 99},
+        {"Speed", StoreResult::Ok, 0xFFFFFFF6u}, {"xSpace", StoreResult::Missing, 99},
+        {"xSize", StoreResult::WrongType, 99},   {"ySize", StoreResult::WrongType, 99},
         {"ySpace", StoreResult::WrongType, 99},
     };
     for (const auto& c : cases) {
@@ -151,9 +166,8 @@ TEST_F(WineStore, TheDecimalSeparatorComesFromTheRegionalSettings) {
         DWORD type;
         char expected;
     } cases[] = {
-        {",", REG_SZ, ','},     {".", REG_SZ, '.'},    {"\x01", REG_SZ, '.'},
-        {"\xB7", REG_SZ, '.'},  {"abcd", REG_SZ, '.'}, {",", REG_EXPAND_SZ, '.'},
-        {",,,", REG_BINARY, '.'},
+        {",", REG_SZ, ','},    {".", REG_SZ, '.'},        {"\x01", REG_SZ, '.'},    {"\xB7", REG_SZ, '.'},
+        {"abcd", REG_SZ, '.'}, {",", REG_EXPAND_SZ, '.'}, {",,,", REG_BINARY, '.'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
