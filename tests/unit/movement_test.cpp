@@ -81,6 +81,20 @@ TEST(Planning, DrawsAgainForATargetOnTheStartsRow) {
     EXPECT_EQ(movement.legSpeed, 80);
 }
 
+TEST(Planning, DrawsAgainForATargetInTheStartsColumn) {
+    useDefaultsOn640x480();
+    // The first target, (252, 326), has the start's x.
+    displayPosition = DisplayPosition{252, 300};
+    scriptDraws({50, 0, 0, 20, 0x4000, 0x8000, 0x0300, 0x0100, 50});
+    restartMovementClock();
+    advanceMovement();
+    EXPECT_EQ(movement.deltaX, 404 - 252);
+    EXPECT_EQ(movement.deltaY, 348 - 300);
+    EXPECT_EQ(movement.legLength, 200);
+    EXPECT_EQ(movement.halfSq, 10000);
+    EXPECT_EQ(movement.legSpeed, 31);
+}
+
 TEST(Moving, FollowsTheLegTickByTick) {
     useDefaultsOn640x480();
     displayPosition = DisplayPosition{100, 300};

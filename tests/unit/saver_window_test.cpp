@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -195,6 +197,45 @@ TEST_F(SaverDisplay, CreationPlacesTheGroupAndStartsTheTimer) {
     EXPECT_GE(displayPosition.left, 0);
     EXPECT_LT(displayPosition.left, geometry.freeX);
     EXPECT_TRUE(allBlack()) << "nothing is drawn before the first tick";
+}
+
+TEST_F(SaverDisplay, TheMovementsTimeBaseIsTakenAfterTheFineTuningCheck) {
+    // The check at creation cannot save and says so; the user reads the
+    // box for 20 s. The group must not make up those 20 s afterwards.
+    prepare(settingsFrom(kSmallBlocks).Fine(1).Tune(150), msOf(12, 34, 56));
+    fake::state.refuseWrite.insert("Last");
+    fake::state.duringMessageBox = [] { fake::state.milliseconds += 20000; };
+    saverCreate(handle());
+    ASSERT_EQ(fake::state.messageBoxes.size(), 1u);
+    EXPECT_EQ(fake::state.messageBoxes[0].text, "Cannot save settings.\nFinetuning is disabled now.");
+    EXPECT_EQ(movement.lastTime, fake::state.milliseconds) << "the time base is taken after the box has gone";
+    EXPECT_EQ(moveStep.stepX, 0);
+    EXPECT_EQ(moveStep.stepY, 0);
+    const DisplayPosition before = displayPosition;
+    tick();
+    EXPECT_LE(std::abs(displayPosition.left - before.left) + std::abs(displayPosition.bottom - before.bottom), 2)
+        << "the first tick moves by one tick's time";
+}
+
+TEST_F(SaverDisplay, AColumnOfZeroBlackensTenPositionsAndNothingElse) {
+    start(kSmallBlocks, msOf(12, 34, 56));
+    // Whatever stood there before (a residue above a column included).
+    constexpr uint32_t kResidue = 0x00FFFFFF;
+    std::fill(window.pixels.begin(), window.pixels.end(), kResidue);
+    const int32_t x = 40, bottom = 100;
+    DrawContext dc = getWindowContext(handle());
+    drawColumn(dc, x, bottom, 0);
+    releaseWindowContext(handle(), dc);
+    for (int i = 0; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        const Rect r = blockRect(x, bottom, i);
+        for (int32_t py = r.top; py < r.bottom; ++py)
+            for (int32_t px = r.left; px < r.right; ++px)
+                ASSERT_EQ(window.at(px, py), i < 10 ? fake::kBlack : kResidue) << "at (" << px << ", " << py << ")";
+    }
+    int black = 0;
+    for (uint32_t p : window.pixels) black += p == fake::kBlack;
+    EXPECT_EQ(black, 10 * settings.xSize * settings.ySize) << "only the ten block positions";
 }
 
 TEST_F(SaverDisplay, AStartAtSecondZeroDrawsNothingUntilTheSecondChanges) {
