@@ -20,7 +20,6 @@
 namespace {
 
 constexpr char kWindowTitle[] = "Vexo32 (a riddle)";
-constexpr int kMaxExposed = 32;
 
 int signalPipe[2] = {-1, -1};
 int reportedErrors = 0;
@@ -108,80 +107,47 @@ Window makeOwnWindow(Display* display, Atom deleteWindow) {
     return window;
 }
 
-// Collects the rectangles of one exposure (up to the last of its Expose
-// events) and erases them at once.
-struct Exposure {
-    XRectangle rects[kMaxExposed];
-    int count = 0;
-
-    void add(const XExposeEvent& e) {
-        const XRectangle r = {static_cast<short>(e.x), static_cast<short>(e.y), static_cast<unsigned short>(e.width),
-                              static_cast<unsigned short>(e.height)};
-        if (count < kMaxExposed) {
-            rects[count++] = r;
-            return;
-        }
-        // Too many pieces: the last one grows to hold them.
-        XRectangle& last = rects[kMaxExposed - 1];
-        const int left = std::min<int>(last.x, r.x);
-        const int top = std::min<int>(last.y, r.y);
-        const int right = std::max<int>(last.x + last.width, r.x + r.width);
-        const int bottom = std::max<int>(last.y + last.height, r.y + r.height);
-        last = XRectangle{static_cast<short>(left), static_cast<short>(top), static_cast<unsigned short>(right - left),
-                          static_cast<unsigned short>(bottom - top)};
-    }
-
-    void erase() {
-        SaverDisplay& d = saverDisplay;
-        if (count == 0) return;
-        XSetClipRectangles(d.display, d.erasing.gc, 0, 0, rects, count, Unsorted);
-        saverErase(saverWindowHandle(), reinterpret_cast<DrawContext>(&d.erasing));
-        XSetClipMask(d.display, d.erasing.gc, None);
-        count = 0;
-    }
-};
+// Erases what one exposure collected, at once, clipped to its pieces.
+void eraseExposed(ExposedArea& area) {
+    SaverDisplay& d = saverDisplay;
+    if (area.count == 0) return;
+    XSetClipRectangles(d.display, d.erasing.gc, 0, 0, area.rects, area.count, Unsorted);
+    saverErase(saverWindowHandle(), reinterpret_cast<DrawContext>(&d.erasing));
+    XSetClipMask(d.display, d.erasing.gc, None);
+    area.count = 0;
+}
 
 struct Loop {
-    Target target = Target::OwnWindow;
-    Atom deleteWindow = 0;
-    bool watchFocus = false;
+    LoopRules rules;
     bool stop = false;
-    Exposure exposure;
+    ExposedArea exposure;
 
-    void handle(XEvent& e) {
+    void handle(const XEvent& e) {
         SaverDisplay& d = saverDisplay;
-        switch (e.type) {
-            case Expose:
-                if (e.xexpose.window != d.window) break;
+        rules.window = d.window;
+        switch (eventAction(e, rules)) {
+            case EventAction::CollectExposure:
                 exposure.add(e.xexpose);
-                if (e.xexpose.count == 0) exposure.erase();
                 break;
-            case ConfigureNotify:
-                if (e.xconfigure.window != d.window) break;
+            case EventAction::EraseExposure:
+                exposure.add(e.xexpose);
+                eraseExposed(exposure);
+                break;
+            case EventAction::Resize:
                 d.width = e.xconfigure.width;
                 d.height = e.xconfigure.height;
                 break;
-            case DestroyNotify:
-                if (e.xdestroywindow.window == d.window) {
-                    d.window = 0;
-                    stop = true;
-                }
+            case EventAction::WindowGone:
+                d.window = 0;
+                stop = true;
                 break;
-            case KeyPress:
-                if (target == Target::OwnWindow) stop = true;
+            case EventAction::Stop:
+                stop = true;
                 break;
-            case ClientMessage:
-                if (target == Target::OwnWindow && e.xclient.format == 32 &&
-                    static_cast<Atom>(e.xclient.data.l[0]) == deleteWindow)
-                    stop = true;
-                break;
-            case FocusOut:
-                if (!watchFocus || e.xfocus.window != d.window) break;
-                if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab) break;
-                if (e.xfocus.detail == NotifyInferior || e.xfocus.detail == NotifyPointer) break;
+            case EventAction::Deactivate:
                 deactivate();
                 break;
-            default:
+            case EventAction::Ignore:
                 break;
         }
     }
@@ -223,8 +189,7 @@ struct Loop {
             const uint64_t now = monotonicMilliseconds();
             if (d.timerRunning && now >= next) {
                 saverTick(saverWindowHandle());
-                next += d.timerMilliseconds;
-                if (next <= now) next = now + d.timerMilliseconds;
+                next = nextTickTime(next, now, d.timerMilliseconds);
             }
             if (XNextRequest(display) != flushed) {
                 XFlush(display);
@@ -272,6 +237,56 @@ bool describeWindow(Display* display, Window window, bool standsForScreen) {
 
 }  // namespace
 
+void ExposedArea::add(const XExposeEvent& e) {
+    const XRectangle r = {static_cast<short>(e.x), static_cast<short>(e.y), static_cast<unsigned short>(e.width),
+                          static_cast<unsigned short>(e.height)};
+    if (count < kMaxExposed) {
+        rects[count++] = r;
+        return;
+    }
+    // Too many pieces: the last one grows to hold them.
+    XRectangle& last = rects[kMaxExposed - 1];
+    const int left = std::min<int>(last.x, r.x);
+    const int top = std::min<int>(last.y, r.y);
+    const int right = std::max<int>(last.x + last.width, r.x + r.width);
+    const int bottom = std::max<int>(last.y + last.height, r.y + r.height);
+    last = XRectangle{static_cast<short>(left), static_cast<short>(top), static_cast<unsigned short>(right - left),
+                      static_cast<unsigned short>(bottom - top)};
+}
+
+EventAction eventAction(const XEvent& e, const LoopRules& rules) {
+    switch (e.type) {
+        case Expose:
+            if (e.xexpose.window != rules.window) return EventAction::Ignore;
+            return e.xexpose.count == 0 ? EventAction::EraseExposure : EventAction::CollectExposure;
+        case ConfigureNotify:
+            return e.xconfigure.window == rules.window ? EventAction::Resize : EventAction::Ignore;
+        case DestroyNotify:
+            return e.xdestroywindow.window == rules.window ? EventAction::WindowGone : EventAction::Ignore;
+        case KeyPress:
+            return rules.target == Target::OwnWindow ? EventAction::Stop : EventAction::Ignore;
+        case ClientMessage:
+            if (rules.target == Target::OwnWindow && e.xclient.format == 32 &&
+                static_cast<Atom>(e.xclient.data.l[0]) == rules.deleteWindow)
+                return EventAction::Stop;
+            return EventAction::Ignore;
+        case FocusOut:
+            if (!rules.watchFocus || e.xfocus.window != rules.window) return EventAction::Ignore;
+            // A grab (a menu, a drag) or the focus moving inside the window
+            // or to the pointer's window takes no activation.
+            if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab) return EventAction::Ignore;
+            if (e.xfocus.detail == NotifyInferior || e.xfocus.detail == NotifyPointer) return EventAction::Ignore;
+            return EventAction::Deactivate;
+        default:
+            return EventAction::Ignore;
+    }
+}
+
+uint64_t nextTickTime(uint64_t due, uint64_t now, uint32_t interval) {
+    const uint64_t next = due + interval;
+    return next <= now ? now + interval : next;
+}
+
 bool displayScreenSize(const std::string& displayName, int& width, int& height) {
     Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (display == nullptr) return false;
@@ -298,22 +313,22 @@ int runSaver(const Invocation& invocation) {
     d.display = display;
 
     Loop loop;
-    loop.target = invocation.target;
-    loop.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    loop.rules.target = invocation.target;
+    loop.rules.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     const int screen = DefaultScreen(display);
     Window window = 0;
     long events = ExposureMask | StructureNotifyMask;
     switch (invocation.target) {
         case Target::OwnWindow:
-            window = makeOwnWindow(display, loop.deleteWindow);
-            loop.watchFocus = true;
+            window = makeOwnWindow(display, loop.rules.deleteWindow);
+            loop.rules.watchFocus = true;
             break;
         case Target::Screen:
             window = invocation.window != 0 ? invocation.window : virtualRoot(display, RootWindow(display, screen));
             // The daemon's window takes the focus as a full-screen saver's
             // does, and loses it to the dialogs shown above it.
-            loop.watchFocus = invocation.window != 0;
-            if (loop.watchFocus) events |= FocusChangeMask;
+            loop.rules.watchFocus = invocation.window != 0;
+            if (loop.rules.watchFocus) events |= FocusChangeMask;
             break;
         case Target::Preview:
             window = invocation.window;

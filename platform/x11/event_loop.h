@@ -17,6 +17,10 @@
 // and the X screen's size in a preview or in its own window.
 #pragma once
 
+#include <X11/Xlib.h>
+
+#include <cstdint>
+
 #include "platform/x11/invocation.h"
 
 // Returns the exit status.
@@ -26,3 +30,40 @@ int runSaver(const Invocation& invocation);
 // $DISPLAY), for normalising without a window; false when the display
 // cannot be opened.
 bool displayScreenSize(const std::string& displayName, int& width, int& height);
+
+// The loop's decisions, one event at a time.
+
+// What the loop knows to tell events apart: the saver's window, what it
+// stands for, the close button's message and whether the focus counts.
+struct LoopRules {
+    Window window = 0;
+    Target target = Target::OwnWindow;
+    Atom deleteWindow = 0;  // WM_DELETE_WINDOW
+    bool watchFocus = false;  // its own window, or the daemon's
+};
+
+enum class EventAction {
+    Ignore,           // not the saver's business
+    CollectExposure,  // a piece of an exposure, more to come
+    EraseExposure,    // the exposure's last piece: erase all of it now
+    Resize,           // the window has a new size
+    WindowGone,       // the window was destroyed: the saver ends
+    Stop,             // in its own window, a key press or the close button
+    Deactivate,       // another window took the focus
+};
+
+EventAction eventAction(const XEvent& e, const LoopRules& rules);
+
+// The rectangles of one exposure, up to the last of its Expose events;
+// past kMaxExposed pieces the last one grows to hold the others.
+constexpr int kMaxExposed = 32;
+struct ExposedArea {
+    XRectangle rects[kMaxExposed];
+    int count = 0;
+
+    void add(const XExposeEvent& e);
+};
+
+// When the tick after the one due at due runs, it being now: one interval
+// later, or one interval from now where the loop has fallen behind.
+uint64_t nextTickTime(uint64_t due, uint64_t now, uint32_t interval);

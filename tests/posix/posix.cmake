@@ -11,6 +11,7 @@ set(VEXO_PLATFORM_UNIT_TEST_SOURCES
     posix/temp_folder.cpp
     x11/invocation_test.cpp
     x11/scroll_source_test.cpp
+    x11/event_loop_test.cpp
 )
 foreach(core ${VEXO_CORE_VARIANTS})
   string(REPLACE vexo_core platform_unit_tests target ${core})
