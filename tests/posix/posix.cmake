@@ -5,6 +5,7 @@
 set(VEXO_PLATFORM_UNIT_TEST_SOURCES
     posix/reg_text_test.cpp
     posix/file_store_test.cpp
+    posix/file_replace_test.cpp
     posix/settings_command_test.cpp
     posix/clock_test.cpp
     posix/tell_user_test.cpp
