@@ -48,7 +48,7 @@ if [ "$(id -u)" -eq 0 ] && [ ! -d /tmp/.X11-unix ]; then
   mkdir -p /tmp/.X11-unix
   chmod 1777 /tmp/.X11-unix
 fi
-start_xvfb
+start_display
 
 xs_command() {
   "${run_as[@]}" xscreensaver-command "$@" >>"$work/command.log" 2>&1
@@ -65,7 +65,7 @@ start_daemon() {
     daemon_pid=$!
     deadline=$((SECONDS + 30))
     until xs_command -time; do
-      if ! running "$daemon_pid"; then
+      if ! is_running "$daemon_pid"; then
         status=0
         wait "$daemon_pid" || status=$?
         echo "the daemon ended during its start with status $status (attempt $attempt):" >>"$work/restarts.log"

@@ -9,6 +9,7 @@
 # column). No test sets a clock: before a saver starts, the settings must
 # have fine tuning off.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/processes.sh"
 
 vexo32="$(readlink -f "$1")"
 clockshot="$(readlink -f "$2")"
@@ -20,26 +21,14 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/vexo32-e2e.XXXXXX")"
 chmod 755 "$work"
 xvfb_pid=""
 
-# Whether a process started here in the background still runs. Asked of
-# the shell's own table of jobs, never of the process id alone, which the
-# system hands out again once the process has ended.
-running() {
-  jobs -rp | grep -qx "$1"
-}
-
 # Ends every process started here that still runs, the display last.
 cleanup() {
-  local p
+  local p others=()
   for p in $(jobs -rp); do
-    [ "$p" = "$xvfb_pid" ] || kill "$p" 2>/dev/null || true
+    [ "$p" = "$xvfb_pid" ] || others+=("$p")
   done
-  for p in $(jobs -rp); do
-    [ "$p" = "$xvfb_pid" ] || wait "$p" 2>/dev/null || true
-  done
-  if [ -n "$xvfb_pid" ] && running "$xvfb_pid"; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_processes 3 "${others[@]}"
+  [ -z "$xvfb_pid" ] || stop_processes 3 "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -77,20 +66,11 @@ local_tz() {
 }
 export TZ="$(local_tz)"
 
-# start_xvfb [XVFB-OPTIONS...]: a 1024 x 768 display of its own, found
-# with -displayfd; sets DISPLAY.
-start_xvfb() {
-  "${run_as[@]}" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  local i
-  for i in $(seq 100); do
-    grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
-    running "$xvfb_pid" || break
-    sleep 0.1
-  done
-  grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  export DISPLAY=":$(head -n1 "$work/display")"
+# start_display [XVFB-OPTIONS...]: a 1024 x 768 display of its own, run
+# as the user run_as names (this one when empty); sets DISPLAY.
+start_display() {
+  start_xvfb "$work" "$@" || fail "Xvfb did not start"
+  xvfb_pid="$XVFB_PID"
 }
 run_as=()
 
@@ -158,12 +138,8 @@ decode_clock() {
 # wait_for_exit PID SECONDS: waits for a child of this shell to end and
 # sets exit_status; fails when it still runs after SECONDS.
 wait_for_exit() {
-  local pid="$1" limit="$2" deadline
-  deadline=$((SECONDS + limit))
-  while running "$pid"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
+  local pid="$1"
+  wait_until "$2" none_running "$pid" || return 1
   exit_status=0
   wait "$pid" || exit_status=$?
 }

@@ -5,7 +5,7 @@
 #   own_window_test.sh VEXO32 CLOCKSHOT X11HOST
 source "$(dirname "$0")/e2e_lib.sh"
 
-start_xvfb
+start_display
 
 start_saver own
 id="$(wait_for_window '^Vexo32 \(a riddle\)$' 10)" || fail "no window named 'Vexo32 (a riddle)'"

@@ -6,7 +6,7 @@
 #   root_test.sh VEXO32 CLOCKSHOT X11HOST
 source "$(dirname "$0")/e2e_lib.sh"
 
-start_xvfb
+start_display
 start_saver root -root
 
 first="$(decode_clock 10 --settings=default)" || fail "no clock of the local time on the screen"

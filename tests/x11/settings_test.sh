@@ -6,7 +6,7 @@
 #   settings_test.sh VEXO32 CLOCKSHOT X11HOST
 source "$(dirname "$0")/e2e_lib.sh"
 
-start_xvfb
+start_display
 
 "$vexo32" --set xSize=40 ySize=12 xSpace=5 xSpace2=20 ySpace=3 ySpace5=9 doRect=1 Color=#ff8000 \
   Speed=250 Gravity=3 Tune=-1.25 2>"$work/set.err" || fail "--set failed"

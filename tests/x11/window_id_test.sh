@@ -12,7 +12,7 @@
 #   window_id_test.sh VEXO32 CLOCKSHOT X11HOST
 source "$(dirname "$0")/e2e_lib.sh"
 
-start_xvfb -wr
+start_display -wr
 "$vexo32" --set xSize=150 xSpace=12 xSpace2=43 ySize=70 ySpace=10 ySpace5=54 doRect=1 Color=#00c000 \
   2>"$work/set.err" || fail "--set failed"
 

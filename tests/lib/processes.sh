@@ -1,0 +1,94 @@
+# Processes and displays for the test scripts, sourced by each of them (the
+# Windows end-to-end tests' lib.sh, the X11 tests' e2e_lib.sh, and the
+# scripts of the Win32, long and resource tiers). Every wait polls with a
+# bound; a process is ended by its own id, never by name.
+
+# is_running PID: the process exists and has not ended (a zombie has).
+is_running() {
+  local state
+  # The state follows the command name, which is in parentheses and may
+  # hold spaces.
+  state="$(sed -E 's/^.*\) ([A-Za-z]).*$/\1/' "/proc/$1/stat" 2>/dev/null)" || return 1
+  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds
+# (status 0) or SECONDS have passed (status 1).
+wait_until() {
+  local limit="$1" deadline
+  shift
+  deadline=$(($(date +%s%N) + limit * 1000000000))
+  while :; do
+    if "$@"; then return 0; fi
+    if [ "$(date +%s%N)" -ge "$deadline" ]; then return 1; fi
+    sleep 0.1
+  done
+}
+
+none_running() {
+  local pid
+  for pid in "$@"; do is_running "$pid" && return 1; done
+  return 0
+}
+
+# stop_processes SECONDS PID...: asks each to end (SIGTERM), gives them
+# SECONDS, then ends those still running (SIGKILL); reaps those that are
+# children of this shell.
+stop_processes() {
+  local limit="$1" pid
+  shift
+  [ "$#" -gt 0 ] || return 0
+  for pid in "$@"; do kill -TERM "$pid" 2>/dev/null || true; done
+  wait_until "$limit" none_running "$@" || true
+  for pid in "$@"; do
+    if is_running "$pid"; then kill -KILL "$pid" 2>/dev/null || true; fi
+  done
+  for pid in "$@"; do wait "$pid" 2>/dev/null || true; done
+  return 0
+}
+
+# start_xvfb WORK [XVFB-OPTIONS...]: a 24-bit display of its own, 1024 x 768
+# unless XVFB_SCREEN says otherwise; sets DISPLAY and XVFB_PID. Run through
+# the command in the array run_as when that is set (another user, say).
+#
+# A server run as root lets -displayfd pick a free display number. A
+# server of another user cannot replace a /tmp/server-N.xkm that a root
+# server left behind (the key map it compiles for display N goes there,
+# and /tmp keeps others' files), and would fail to start on display N:
+# such a server gets a number picked here instead, one with no server and
+# no key map file, tried anew where another server takes it first.
+start_xvfb() {
+  local work="$1"
+  shift
+  local prefix=() screen="${XVFB_SCREEN:-1024x768x24}"
+  [ -n "${run_as+x}" ] && [ "${#run_as[@]}" -gt 0 ] && prefix=("${run_as[@]}")
+  local candidates=("")
+  if [ "${#prefix[@]}" -gt 0 ]; then
+    local n
+    candidates=()
+    for n in $(seq $((100 + $$ % 400)) $((139 + $$ % 400))); do
+      [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/server-$n.xkm" ] || candidates+=(":$n")
+    done
+  fi
+  local display i
+  for display in "${candidates[@]}"; do
+    : >"$work/display"
+    # shellcheck disable=SC2086
+    "${prefix[@]}" Xvfb $display -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$work/display" \
+      >"$work/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for i in $(seq 100); do
+      grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
+      is_running "$XVFB_PID" || break
+      sleep 0.1
+    done
+    if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
+      export DISPLAY=":$(head -n1 "$work/display")"
+      return 0
+    fi
+    stop_processes 3 "$XVFB_PID"
+  done
+  echo "Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  return 1
+}
