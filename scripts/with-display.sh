@@ -9,6 +9,7 @@
 # command ends, also when it fails or is interrupted. The command's exit
 # status is this script's.
 set -euo pipefail
+source "$(dirname "$0")/../tests/lib/processes.sh"
 
 if [ "$#" -eq 0 ]; then
   echo "usage: $0 COMMAND [ARGS...]" >&2
@@ -26,33 +27,20 @@ cleanup() {
     WINEPREFIX="$own_prefix" wineserver -w >/dev/null 2>&1 || true
     rm -rf "$own_prefix"
   fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  [ -z "$xvfb_pid" ] || stop_processes 3 "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# Xvfb writes the number of the display it chose to the -displayfd
-# descriptor once it accepts connections. -noreset: the server keeps its
-# state (the pointer position above all) when its last client goes.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then break; fi
-  if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-  sleep 0.1
-done
-if ! grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
-  echo "with-display: Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
+# -noreset: the server keeps its state (the pointer position above all)
+# when its last client goes.
+if ! XVFB_SCREEN="${screen}x24" start_xvfb "$work" -noreset; then
+  echo "with-display: Xvfb did not start" >&2
   exit 1
 fi
-export DISPLAY=":$(head -n1 "$work/display")"
+xvfb_pid="$XVFB_PID"
 
 if [ -z "${WINEPREFIX:-}" ]; then
   own_prefix="$(mktemp -d "${TMPDIR:-/tmp}/vexo-wine.XXXXXX")"

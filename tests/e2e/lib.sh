@@ -15,6 +15,7 @@
 # pipe open.
 
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/processes.sh"
 
 E2E_CONVERT=/usr/bin/convert
 
@@ -76,15 +77,6 @@ fail() {
 
 # --- processes ------------------------------------------------------------------
 
-# is_running PID: the process exists and has not ended (a zombie has).
-is_running() {
-  local state
-  # The state follows the command name, which is in parentheses and may
-  # hold spaces.
-  state="$(sed -E 's/^.*\) ([A-Za-z]).*$/\1/' "/proc/$1/stat" 2>/dev/null)" || return 1
-  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
-}
-
 # our_pids [NAME-PATTERN]: the running processes of this test whose command
 # line matches NAME-PATTERN (an extended regex, case-insensitive; any
 # process of this test without it).
@@ -113,37 +105,15 @@ our_savers() {
   return 0
 }
 
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds
-# (status 0) or SECONDS have passed (status 1).
-wait_until() {
-  local limit="$1" deadline
-  shift
-  deadline=$(($(date +%s%N) + limit * 1000000000))
-  while :; do
-    if "$@"; then return 0; fi
-    if [ "$(date +%s%N)" -ge "$deadline" ]; then return 1; fi
-    sleep 0.1
-  done
-}
-
 no_saver_left() { [ -z "$(our_savers)" ]; }
 
 # Ends the saver processes of this test and the other Windows programs it
 # started, by their process ids.
 kill_ours() {
-  local pids pid
+  local pids
   pids="$(our_pids "$E2E_SCR_NAME|previewhost|clockshot|start[.]exe")"
-  [ -z "$pids" ] && return 0
-  for pid in $pids; do kill -TERM "$pid" 2>/dev/null || true; done
-  wait_until 3 no_process_of_ours "$pids" || true
-  for pid in $pids; do
-    if is_running "$pid"; then kill -KILL "$pid" 2>/dev/null || true; fi
-  done
-}
-no_process_of_ours() {
-  local pid
-  for pid in $1; do is_running "$pid" && return 1; done
-  return 0
+  # shellcheck disable=SC2086
+  stop_processes 3 $pids
 }
 
 e2e_cleanup() {

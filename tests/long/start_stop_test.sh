@@ -14,6 +14,7 @@
 #   scripts/with-display.sh ctest --preset win32 -R long.start_stop
 # Every wait polls with a bound; the whole run is bounded by --limit.
 set -euo pipefail
+source "$(dirname "$0")/../lib/processes.sh"
 
 wine="" scr="" host="" times=50 limit=240
 while [ "$#" -gt 0 ]; do
@@ -66,14 +67,15 @@ our_savers() {
 }
 
 cleanup() {
-  local status=$? pid
+  local status=$? pid left=()
   # What this test started and left running: savers, their launchers,
   # the preview host.
   for pid in $(pgrep -f -- "$name|preview_cycles" || true); do
     [ "$pid" = "$$" ] && continue
     [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = bash ] && continue
-    grep -qzx "VEXO_LONG_TOKEN=$token" "/proc/$pid/environ" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
+    grep -qzx "VEXO_LONG_TOKEN=$token" "/proc/$pid/environ" 2>/dev/null && left+=("$pid")
   done
+  stop_processes 2 "${left[@]}"
   rm -rf "$work"
   exit "$status"
 }
@@ -100,7 +102,7 @@ saver_windows() { xwininfo -root -tree | grep -c '"Vexo32 (a riddle)"' || true; 
 
 saver_pid=""
 find_saver() { saver_pid="$(our_savers | head -n1)"; [ -n "$saver_pid" ]; }
-saver_gone() { ! kill -0 "$saver_pid" 2>/dev/null || [ "$(awk '{print $3}' "/proc/$saver_pid/stat" 2>/dev/null)" = Z ]; }
+saver_gone() { ! is_running "$saver_pid"; }
 none_left() { [ -z "$(our_savers)" ]; }
 covering_window() {
   local id
@@ -130,7 +132,7 @@ full_screen_once() {
     until_ok 10 saver_gone || fail "run $n: the saver (pid $saver_pid) still runs 13 s after a key press"
   fi
   t2="$(date +%s%N)"
-  until_ok 10 eval '! kill -0 '"$launcher"' 2>/dev/null' || fail "run $n: the Wine launcher $launcher still runs"
+  until_ok 10 none_running "$launcher" || fail "run $n: the Wine launcher $launcher still runs"
   wait "$launcher" 2>/dev/null || true
   echo "$n $(((t1 - t0) / 1000000)) $(((t2 - t1) / 1000000))" >>"$work/full-screen.times"
 }

@@ -80,13 +80,14 @@ TEST(RegText, EachLineReadsAsItsValueOrAsMissing) {
         {"before any key", "REGEDIT4\n\"xSize\"=dword:00000019\n[" + kKey + "]\n", false, 0, {}},
     };
     for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
         const regtext::Document doc = regtext::parseDocument(c.text);
         regtext::Value v;
         const bool found = regtext::findValue(doc, kKey, "xSize", v);
-        EXPECT_EQ(found, c.found) << c.what;
+        EXPECT_EQ(found, c.found);
         if (found && c.found) {
-            EXPECT_EQ(v.type, c.type) << c.what;
-            EXPECT_EQ(v.data, c.data) << c.what;
+            EXPECT_EQ(v.type, c.type);
+            EXPECT_EQ(v.data, c.data);
         }
     }
 }
@@ -142,12 +143,13 @@ TEST(RegText, SettingAValueKeepsEveryOtherLine) {
          k + "\nxSize=dword:00000001\n\"xSize\"=dword:00000028\n"},
     };
     for (const SetCase& c : cases) {
+        SCOPED_TRACE(c.what);
         regtext::Document doc = regtext::parseDocument(c.before);
         regtext::setDword(doc, kKey, "xSize", 40);
-        EXPECT_EQ(regtext::documentText(doc), c.after) << c.what;
+        EXPECT_EQ(regtext::documentText(doc), c.after);
         regtext::Value v;
-        ASSERT_TRUE(regtext::findValue(doc, kKey, "xSize", v)) << c.what;
-        EXPECT_EQ(v.data, dword(40)) << c.what;
+        ASSERT_TRUE(regtext::findValue(doc, kKey, "xSize", v));
+        EXPECT_EQ(v.data, dword(40));
     }
 }
 

@@ -9,6 +9,7 @@
 #
 # Needs the X display and the Wine prefix of scripts/with-display.sh.
 set -euo pipefail
+source "$(dirname "$0")/../lib/processes.sh"
 
 if [ "$#" -ne 4 ]; then
   echo "usage: $0 WINE-RUN SHOWDIALOG.exe VEXO32.scr SCREENSHOT.png" >&2
@@ -27,10 +28,9 @@ fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/vexo-dialog.XXXXXX")"
 pid=""
 cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+  if [ -n "$pid" ] && is_running "$pid"; then
     touch "$work/stop"
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill "$pid" 2>/dev/null || true
+    wait_until 5 none_running "$pid" || stop_processes 3 "$pid"
   fi
   rm -rf "$work"
 }
@@ -55,7 +55,7 @@ window=""
 for _ in $(seq 600); do
   window="$(xdotool search --name "$caption_pattern" 2>/dev/null | head -n 1)" || true
   [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "showdialog ended before its dialog appeared"
+  is_running "$pid" || fail "showdialog ended before its dialog appeared"
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window captioned \"$caption\" within 60 s"
@@ -63,7 +63,7 @@ done
 # showdialog's comparison of the dialog with its template.
 for _ in $(seq 300); do
   grep -q '^done ' report.txt 2>/dev/null && break
-  kill -0 "$pid" 2>/dev/null || fail "showdialog ended before its report"
+  is_running "$pid" || fail "showdialog ended before its report"
   sleep 0.1
 done
 grep -q '^done ' report.txt 2>/dev/null || fail "no report within 30 s"
@@ -100,8 +100,7 @@ echo "dialog_test: screenshot in $shot (after $attempt shots)"
 
 # The dialog ends when asked, with the number of failed checks as status.
 touch stop
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "showdialog did not end within 10 s of being asked"
+wait_until 10 none_running "$pid" || fail "showdialog did not end within 10 s of being asked"
 status=0
 wait "$pid" || status=$?
 pid=""

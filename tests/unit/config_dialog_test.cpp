@@ -197,12 +197,13 @@ TEST_F(ConfigDialog, SpinClicksTakeTheTypedTextAndStopAtTheLimits) {
         {"the largest signed, cut and shrunk", 602, kUp, "2147483647", "321"},
     };
     for (const SpinCase& c : cases) {
+        SCOPED_TRACE(c.name);
         open();
         const int edit = c.spin + 100;
         type(edit, c.typed);
         spin(c.spin, c.step);
-        EXPECT_EQ(text(edit), c.shown) << c.name;
-        EXPECT_EQ(fake::state.focus, edit) << c.name;
+        EXPECT_EQ(text(edit), c.shown);
+        EXPECT_EQ(fake::state.focus, edit);
     }
 }
 

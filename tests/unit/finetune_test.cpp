@@ -109,17 +109,18 @@ TEST_F(FineTune, RestartsAPeriodThatIsMissingTooOldOrAhead) {
         {"more than 3 hours ahead", kNow + 10801},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         SetUp();
         settings.Last = static_cast<int32_t>(c.last);
         settings.Rest = 1234567;
         settings.Sum = 9;
-        EXPECT_EQ(fineTuneCheck(kSaverWindow), 0) << c.name;
-        EXPECT_EQ(settings.Last, static_cast<int32_t>(kNow)) << c.name;
-        EXPECT_EQ(settings.Rest, 0) << c.name;
-        EXPECT_EQ(settings.Sum, 9) << c.name;
-        EXPECT_TRUE(steps().empty()) << c.name;
-        EXPECT_EQ(stored("Last", true), static_cast<int32_t>(kNow)) << c.name;
-        EXPECT_EQ(stored("Rest", true), 0) << c.name;
+        EXPECT_EQ(fineTuneCheck(kSaverWindow), 0);
+        EXPECT_EQ(settings.Last, static_cast<int32_t>(kNow));
+        EXPECT_EQ(settings.Rest, 0);
+        EXPECT_EQ(settings.Sum, 9);
+        EXPECT_TRUE(steps().empty());
+        EXPECT_EQ(stored("Last", true), static_cast<int32_t>(kNow));
+        EXPECT_EQ(stored("Rest", true), 0);
     }
 }
 

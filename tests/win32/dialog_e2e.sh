@@ -5,6 +5,7 @@
 #
 #   dialog_e2e.sh WINE SCR DIALOGTOOL BOXTOOL VIEW ARTIFACTS
 set -euo pipefail
+source "$(dirname "$0")/../lib/processes.sh"
 wine="$1" scr="$2" dialogtool="$3" boxtool="$4" view="$5" artifacts="$6"
 user='HKCU\Control Panel\Screen Saver.Vexo'
 machine='HKLM\SOFTWARE\Omba\Vexo32'
@@ -23,10 +24,7 @@ fail() {
 
 stop_dialog() {
   [ -n "$dialog" ] || return 0
-  kill "$dialog" 2>/dev/null || true
-  for _ in $(seq 50); do kill -0 "$dialog" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$dialog" 2>/dev/null || true
-  wait "$dialog" 2>/dev/null || true
+  stop_processes 5 "$dialog"
   dialog=""
 }
 clear_settings() {
@@ -78,8 +76,9 @@ open_dialog() {
   tool wait >/dev/null
 }
 wait_dialog_gone() {
-  for _ in $(seq 100); do kill -0 "$dialog" 2>/dev/null || { wait "$dialog" 2>/dev/null || true; dialog=""; return 0; }; sleep 0.1; done
-  fail "the dialog did not end"
+  wait_until 10 none_running "$dialog" || fail "the dialog did not end"
+  wait "$dialog" 2>/dev/null || true
+  dialog=""
 }
 expect_eq() { [ "$2" = "$3" ] || fail "$1 is '$2', not '$3'"; }
 

@@ -11,6 +11,7 @@
 #   finetune_e2e.sh WINE SCR BOXTOOL VIEW     (VIEW: 32 or 64, the registry
 #                                             view the saver reads)
 set -euo pipefail
+source "$(dirname "$0")/../lib/processes.sh"
 wine="$1" scr="$2" boxtool="$3" view="$4"
 user='HKCU\Control Panel\Screen Saver.Vexo'
 machine='HKLM\SOFTWARE\Omba\Vexo32'
@@ -22,10 +23,7 @@ fail() { echo "finetune: FAIL: $*" >&2; exit 1; }
 
 stop_saver() {
   [ -n "$saver" ] || return 0
-  kill "$saver" 2>/dev/null || true
-  for _ in $(seq 50); do kill -0 "$saver" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$saver" 2>/dev/null || true
-  wait "$saver" 2>/dev/null || true
+  stop_processes 5 "$saver"
   saver=""
 }
 cleanup() {
@@ -107,7 +105,7 @@ expected_rest=$(( (last - day_ago) * 150 - 8640000 ))
 say "after the box: Fine 0, Sum 1, Rest $rest, Last $last"
 for _ in $(seq 50); do shows_blocks && break; sleep 0.2; done
 shows_blocks || fail "the saver shows no blocks after the box"
-kill -0 "$saver" 2>/dev/null || fail "the saver ended"
+is_running "$saver" || fail "the saver ended"
 say "the saver goes on drawing the clock"
 stop_saver
 

@@ -43,11 +43,12 @@ TEST(Invocation, PicksTheWindowAsXscreensaversSaversDo) {
         {"-h", {"-h"}, nullptr, Action::Help, Target::OwnWindow, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const Invocation inv = parse(c.args, c.saverWindow);
         ASSERT_TRUE(inv.ok) << c.what << ": " << inv.error;
-        EXPECT_EQ(inv.action, c.action) << c.what;
-        EXPECT_EQ(inv.target, c.target) << c.what;
-        EXPECT_EQ(inv.window, c.window) << c.what;
+        EXPECT_EQ(inv.action, c.action);
+        EXPECT_EQ(inv.target, c.target);
+        EXPECT_EQ(inv.window, c.window);
     }
     EXPECT_EQ(parse({"-display", ":5"}).display, ":5");
     EXPECT_EQ(parse({"--display=:7"}).display, ":7");

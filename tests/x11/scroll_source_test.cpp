@@ -36,8 +36,9 @@ TEST(ScrollSource, TheDestinationIsBlackWhereItsSourceLiesOutsideTheWindow) {
         {"all outside", {200, 200, 220, 210}, -150, -150, {{50, 50, 70, 60}}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         // A window of 100 x 80.
-        EXPECT_EQ(parts(c.rect, c.dx, c.dy, 100, 80), c.expected) << c.what;
+        EXPECT_EQ(parts(c.rect, c.dx, c.dy, 100, 80), c.expected);
     }
 }
 
