@@ -5,6 +5,7 @@
 # ports, chosen when linking.
 set(VEXO_CORE_SOURCES
     core/records.cpp
+    core/ascii.cpp
     core/saver/geometry.cpp
     core/saver/random.cpp
     core/saver/movement.cpp

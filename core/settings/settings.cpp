@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/ascii.h"
+
 const SettingField kSettingFields[kSettingCount] = {
     {"xSize", &Settings::xSize, StoreScope::User, SettingKind::Number},
     {"xSpace", &Settings::xSpace, StoreScope::User, SettingKind::Number},
@@ -30,15 +32,6 @@ void setSettingValue(Settings& s, const SettingField& field, int32_t value) {
     } else {
         s.Color = static_cast<uint32_t>(value);
     }
-}
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameIgnoringCase(const char* a, size_t aLength, const char* b, size_t bLength) {
-    if (aLength != bLength) return false;
-    for (size_t i = 0; i < aLength; ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    return true;
 }
 
 const SettingField* settingNamed(const char* name, size_t length) {

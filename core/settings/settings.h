@@ -67,7 +67,3 @@ void setSettingValue(Settings& s, const SettingField& field, int32_t value);
 // case; null when there is none.
 const SettingField* settingNamed(const char* name, size_t length);
 
-// Names of settings, keys and values are compared as the registry
-// compares them: without regard to the case of ASCII letters.
-char lowerAscii(char c);
-bool sameIgnoringCase(const char* a, size_t aLength, const char* b, size_t bLength);

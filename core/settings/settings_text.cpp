@@ -2,15 +2,10 @@
 
 #include <cstdio>
 
+#include "core/ascii.h"
 #include "core/settings/drift_text.h"
 
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = lowerAscii(c);
-    return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
-}
 
 // A decimal number with an optional sign, or 0x and hex digits; false
 // when it is not one or lies outside low ... high.
@@ -26,7 +21,7 @@ bool parseInteger(const std::string& text, int64_t low, int64_t high, int64_t& o
     if (pos == text.size()) return false;
     int64_t value = 0;
     for (; pos < text.size(); ++pos) {
-        const int d = hexDigit(text[pos]);
+        const int d = hexDigitValue(text[pos]);
         if (d < 0 || d >= base) return false;
         value = value * base + d;
         if (value > (int64_t{1} << 33)) return false;
@@ -42,7 +37,7 @@ bool parseHtmlColour(const std::string& text, int64_t& out) {
     if (text.size() != 7 || text[0] != '#') return false;
     uint32_t rgb = 0;
     for (size_t i = 1; i < 7; ++i) {
-        const int d = hexDigit(text[i]);
+        const int d = hexDigitValue(text[i]);
         if (d < 0) return false;
         rgb = rgb << 4 | static_cast<uint32_t>(d);
     }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/settings/settings.h"
+#include "core/ascii.h"
 
 namespace regtext {
 
@@ -26,12 +26,6 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = lowerAscii(c);
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 void skipBlanks(const std::string& s, size_t& pos) {
     while (pos < s.size() && isBlank(s[pos])) ++pos;
@@ -94,8 +88,8 @@ bool parseHexBytes(const std::string& s, size_t pos, std::vector<uint8_t>& out) 
         skipBlanks(s, pos);
         int digits = 0;
         unsigned byte = 0;
-        while (pos < s.size() && hexDigit(s[pos]) >= 0 && digits < 3) {
-            byte = byte * 16 + static_cast<unsigned>(hexDigit(s[pos]));
+        while (pos < s.size() && hexDigitValue(s[pos]) >= 0 && digits < 3) {
+            byte = byte * 16 + static_cast<unsigned>(hexDigitValue(s[pos]));
             ++digits;
             ++pos;
         }
@@ -227,8 +221,8 @@ bool parseValueEntry(const std::string& entry, std::string& name, Value& value) 
         pos += 6;
         uint32_t bits = 0;
         int digits = 0;
-        for (; pos < entry.size() && hexDigit(entry[pos]) >= 0; ++pos, ++digits)
-            bits = bits << 4 | static_cast<uint32_t>(hexDigit(entry[pos]));
+        for (; pos < entry.size() && hexDigitValue(entry[pos]) >= 0; ++pos, ++digits)
+            bits = bits << 4 | static_cast<uint32_t>(hexDigitValue(entry[pos]));
         if (digits < 1 || digits > 8 || !onlyBlanksFrom(entry, pos)) return false;
         v.type = kDword;
         v.data = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
@@ -240,8 +234,8 @@ bool parseValueEntry(const std::string& entry, std::string& name, Value& value) 
         pos += 4;
         uint32_t type = 0;
         int digits = 0;
-        for (; pos < entry.size() && hexDigit(entry[pos]) >= 0; ++pos, ++digits)
-            type = type << 4 | static_cast<uint32_t>(hexDigit(entry[pos]));
+        for (; pos < entry.size() && hexDigitValue(entry[pos]) >= 0; ++pos, ++digits)
+            type = type << 4 | static_cast<uint32_t>(hexDigitValue(entry[pos]));
         if (digits < 1 || digits > 8 || pos + 1 >= entry.size() || entry[pos] != ')' || entry[pos + 1] != ':')
             return false;
         v.type = type;

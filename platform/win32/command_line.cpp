@@ -1,10 +1,10 @@
 #include "platform/win32/command_line.h"
 
+#include "core/ascii.h"
+
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A decimal window handle after optional blanks or one colon; false when
 // there is none or it does not fit.
@@ -31,7 +31,7 @@ SaverCommand parseSaverCommand(const char* arguments) {
     const char* p = arguments != nullptr ? arguments : "";
     while (isBlank(*p)) ++p;
     if (*p == '/' || *p == '-') ++p;
-    const char letter = lower(*p);
+    const char letter = lowerAscii(*p);
     if (letter == '\0') return command;
     const char* rest = p + 1;
     // A switch is one letter, followed by the end, a blank or a colon.

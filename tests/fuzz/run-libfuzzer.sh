@@ -49,7 +49,7 @@ flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer -I"$root" -Wall -Wextra -Werror
 # the fakes, as the build lists them.
 mapfile -t core < <(sed -n 's#^    \(core/.*\.cpp\)$#\1#p' cmake/core.cmake)
 [ "${#core[@]}" -gt 0 ] || { echo "run-libfuzzer: no core sources in cmake/core.cmake" >&2; exit 2; }
-core+=(fakes/fake_platform.cpp fakes/fake_store.cpp fakes/fake_dialog.cpp)
+mapfile -t -O "${#core[@]}" core < <(grep -o 'fake_[a-z_]*\.cpp' fakes/fakes.cmake | sed 's#^#fakes/#')
 declare -A extra=(
   [command_line]="platform/win32/command_line.cpp"
   [reg_text]="platform/posix/reg_text.cpp"
