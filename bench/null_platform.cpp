@@ -1,4 +1,4 @@
-// The platform seams doing no work at all, for measuring the core alone:
+// The ports doing no work at all, for measuring the core alone:
 // clocks the benchmark sets, a screen of a size it sets, drawing that
 // draws nothing, a settings store with no values (every setting at its default)
 // and no message boxes. Calls are counted, so that a benchmark can see

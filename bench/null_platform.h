@@ -1,4 +1,4 @@
-// The platform seams doing no work (null_platform.cpp), and what they
+// The ports doing no work (null_platform.cpp), and what they
 // were asked to do.
 #pragma once
 

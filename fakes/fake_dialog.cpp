@@ -1,4 +1,4 @@
-// The configuration dialog's controls behind the dialog seam, for tests.
+// The configuration dialog's controls behind the dialog port, for tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>

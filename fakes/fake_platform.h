@@ -1,4 +1,4 @@
-// The test instrument behind the platform seams: a framebuffer window with
+// The test instrument behind the ports: a framebuffer window with
 // the scroll semantics the saver relies on, settable clocks, a settable
 // screen size, and counts of every handle given out.
 #pragma once

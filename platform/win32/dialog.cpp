@@ -1,4 +1,4 @@
-// The dialog seam on user32, gdi32 and the common colour dialog.
+// The dialog port on user32, gdi32 and the common colour dialog.
 #include <windows.h>
 #include <commdlg.h>
 

@@ -131,7 +131,7 @@ class LongRun : public ::testing::Test {
 
     // A fine-tuning check ran on the record `before`, seeing the calendar
     // time and UTC time of day given; the clock has since been moved by
-    // `moved` ms through the clock seam.
+    // `moved` ms through the clock port.
     void verifyCheck(const TuneFields& before, int64_t calendar, const TimeOfDay& utc, int64_t moved) {
         const CheckOutcome want = expectedCheck(before, calendar, utc);
         const TuneFields got = tuneFieldsOf(settings);

@@ -1,6 +1,6 @@
 // A simulated machine for long runs on the fakes: a system clock that
 // drifts against the true time and can be set (by the user, or by fine
-// tuning through the clock seam), a millisecond clock that counts on
+// tuning through the clock port), a millisecond clock that counts on
 // regardless and wraps, and a fixed time zone. It publishes its clocks into
 // the fake platform's state, where the saver reads them.
 #pragma once
@@ -77,7 +77,7 @@ struct Machine {
     int64_t lagScaled = 0;
     int64_t stepsMs = 0;      // what fine tuning moved the clock by, in total
     int64_t userMs = 0;       // what the user moved the clock by, in total
-    int clockSetsSeen = 0;    // probes and steps through the clock seam
+    int clockSetsSeen = 0;    // probes and steps through the clock port
     int wraps = 0;            // of the millisecond clock
 
     // The day of the last publication, so that the date is worked out
@@ -109,7 +109,7 @@ struct Machine {
         publish();
     }
 
-    // Carries out what the saver asked of the clock seam since the last
+    // Carries out what the saver asked of the clock port since the last
     // call (the fake only records it); returns the change in milliseconds.
     int64_t applyClockSets() {
         int64_t moved = 0;
