@@ -16,7 +16,6 @@ set(VEXO_CORE_SOURCES
     core/settings/drift_text.cpp
     core/finetune/finetune.cpp
     core/config/config_dialog.cpp
-    core/config/editing.cpp
 )
 list(TRANSFORM VEXO_CORE_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
 

@@ -9,16 +9,8 @@
 #include "core/settings/drift_text.h"
 #include "core/settings/settings.h"
 
-Settings settings = initialSettings;
-BlockGeometry geometry = {};
-DisplayPosition displayPosition = {};
-MovementState movement = initialMovement;
-MoveStep moveStep = {};
-R250State r250 = {};
-SaverWindowState saverWindow = initialSaverWindow;
-int32_t secondCount = 0;
+// See records.h.
 ConfigDialogState configDialog = initialConfigDialog;
-char decimalSeparator = '.';
 
 void resetCoreRecords() {
     settings = initialSettings;

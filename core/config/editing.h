@@ -5,10 +5,21 @@
 
 #include <cstdint>
 
+#include "core/saver/geometry.h"
+#include "core/settings/drift_text.h"
+#include "core/settings/store.h"
+
 // The user's decimal separator, then the stored settings, normalised for
 // the full screen.
-void loadSettingsForEditing();
+inline void loadSettingsForEditing() {
+    readDecimalSeparator();
+    loadSettings();
+    normaliseGeometry();
+}
 
 // Normalises the record for the full screen and saves it; the save's
 // result (0 when saved).
-int32_t saveEditedSettings();
+inline int32_t saveEditedSettings() {
+    normaliseGeometry();
+    return saveSettings();
+}

@@ -5,6 +5,8 @@
 #include "core/saver/geometry.h"
 #include "core/settings/store.h"
 
+int32_t secondCount = 0;
+
 namespace {
 
 // Saves the record; a failure switches fine tuning off, says so, and
@@ -17,13 +19,6 @@ void saveOrDisable(WindowHandle window) {
 }
 
 }  // namespace
-
-bool fineTuningWouldStep() { return settings.Fine != 0 && settings.Tune != 0; }
-
-void switchFineTuning(bool on) {
-    settings.Fine = on ? 1 : 0;
-    settings.Last = 0;
-}
 
 int fineTuneProbe(WindowHandle) {
     if (!fineTuningWouldStep()) return 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/ports/types.h"
+#include "core/settings/settings.h"
 
 // Per-second updates of the saver window since the last hourly check.
 extern int32_t secondCount;
@@ -18,11 +19,14 @@ constexpr int32_t kUpdatesPerCheck = 3600;
 
 // Whether fine tuning, as the record holds it, would set the clock: it is
 // on and the drift is not 0. Only then is the right to set it asked for.
-bool fineTuningWouldStep();
+inline bool fineTuningWouldStep() { return settings.Fine != 0 && settings.Tune != 0; }
 
 // Fine tuning switched on or off by a person (the dialog's switch, the
 // command line): its period starts anew (Last 0).
-void switchFineTuning(bool on);
+inline void switchFineTuning(bool on) {
+    settings.Fine = on ? 1 : 0;
+    settings.Last = 0;
+}
 
 // 0 when fine tuning is off (no test made), 1 when the clock may be set,
 // -1 when setting it was refused (Fine is then 0).

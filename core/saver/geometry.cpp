@@ -3,6 +3,9 @@
 #include "core/ports/screen.h"
 #include "core/ports/types.h"
 
+BlockGeometry geometry = {};
+DisplayPosition displayPosition = {};
+
 namespace {
 
 int32_t atLeast(int32_t value, int32_t low) { return value < low ? low : value; }

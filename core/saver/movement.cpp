@@ -6,6 +6,9 @@
 #include "core/saver/geometry.h"
 #include "core/saver/random.h"
 
+MovementState movement = initialMovement;
+MoveStep moveStep = {};
+
 namespace {
 
 // Planning draws fresh targets until one is usable. On an ordinary screen

@@ -2,6 +2,8 @@
 
 #include "core/ports/clock.h"
 
+R250State r250 = {};
+
 void seedSeedingGenerator(SeedingGenerator& gen, uint32_t seed) { gen.state = seed; }
 
 uint32_t drawSeedingGenerator(SeedingGenerator& gen) {

@@ -8,6 +8,8 @@
 #include "core/saver/movement.h"
 #include "core/settings/store.h"
 
+SaverWindowState saverWindow = initialSaverWindow;
+
 namespace {
 
 void perSecondUpdate(WindowHandle window, const TimeOfDay& now) {

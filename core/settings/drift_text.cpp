@@ -2,6 +2,8 @@
 
 #include "core/ports/locale.h"
 
+char decimalSeparator = '.';
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

@@ -4,6 +4,8 @@
 
 #include "core/ascii.h"
 
+Settings settings = initialSettings;
+
 const SettingField kSettingFields[kSettingCount] = {
     {"xSize", &Settings::xSize, StoreScope::User, SettingKind::Number},
     {"xSpace", &Settings::xSpace, StoreScope::User, SettingKind::Number},
@@ -21,18 +23,6 @@ const SettingField kSettingFields[kSettingCount] = {
     {"Rest", &Settings::Rest, StoreScope::Machine, SettingKind::State},
     {"Sum", &Settings::Sum, StoreScope::Machine, SettingKind::State},
 };
-
-int32_t settingValue(const Settings& s, const SettingField& field) {
-    return field.member != nullptr ? s.*field.member : static_cast<int32_t>(s.Color);
-}
-
-void setSettingValue(Settings& s, const SettingField& field, int32_t value) {
-    if (field.member != nullptr) {
-        s.*field.member = value;
-    } else {
-        s.Color = static_cast<uint32_t>(value);
-    }
-}
 
 const SettingField* settingNamed(const char* name, size_t length) {
     for (const SettingField& f : kSettingFields)

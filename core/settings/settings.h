@@ -60,8 +60,16 @@ constexpr int kSettingCount = 15;
 extern const SettingField kSettingFields[kSettingCount];
 
 // A field's 32 bits, Color's read as signed.
-int32_t settingValue(const Settings& s, const SettingField& field);
-void setSettingValue(Settings& s, const SettingField& field, int32_t value);
+inline int32_t settingValue(const Settings& s, const SettingField& field) {
+    return field.member != nullptr ? s.*field.member : static_cast<int32_t>(s.Color);
+}
+inline void setSettingValue(Settings& s, const SettingField& field, int32_t value) {
+    if (field.member != nullptr) {
+        s.*field.member = value;
+    } else {
+        s.Color = static_cast<uint32_t>(value);
+    }
+}
 
 // The field of that name (length characters), compared without regard to
 // case; null when there is none.

@@ -2,13 +2,15 @@
 // "Control Panel\International" and its text value "sDecimal".
 #include <windows.h>
 
+#include <cstring>
+
 #include "core/ports/locale.h"
+#include "platform/win32/registry_key.h"
 
 bool localeDecimalSeparator(char separator[4]) {
     HKEY key = nullptr;
     // Opened for reading, and created where missing, as the system keeps it.
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_READ, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (createRegistryKey(HKEY_CURRENT_USER, "Control Panel\\International", KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     BYTE buffer[4] = {0, 0, 0, 0};
     DWORD type = 0;
@@ -18,7 +20,7 @@ bool localeDecimalSeparator(char separator[4]) {
     const LONG result = RegQueryValueExA(key, "sDecimal", nullptr, &type, buffer, &length);
     RegCloseKey(key);
     if (result != ERROR_SUCCESS || type != REG_SZ) return false;
-    for (int i = 0; i < 4; ++i) separator[i] = static_cast<char>(buffer[i]);
-    separator[3] = '\0';
+    buffer[3] = 0;
+    std::memcpy(separator, buffer, sizeof buffer);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/ports/settings_store.h"
+#include "platform/win32/registry_key.h"
 
 namespace {
 
@@ -13,13 +14,16 @@ HKEY rootOf(StoreScope scope) { return scope == StoreScope::User ? HKEY_CURRENT_
 
 }  // namespace
 
+LONG createRegistryKey(HKEY root, const char* path, REGSAM access, HKEY* key) {
+    return RegCreateKeyExA(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, key, nullptr);
+}
+
 StoreResult openStoreKey(StoreScope scope, StoreAccess access, StoreKey* key) {
     HKEY opened = nullptr;
     LONG result;
     if (access == StoreAccess::ReadWrite) {
         // Created with its parents where missing.
-        result = RegCreateKeyExA(rootOf(scope), storeKeyPath(scope), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                 KEY_READ | KEY_WRITE, nullptr, &opened, nullptr);
+        result = createRegistryKey(rootOf(scope), storeKeyPath(scope), KEY_READ | KEY_WRITE, &opened);
     } else {
         result = RegOpenKeyExA(rootOf(scope), storeKeyPath(scope), 0, KEY_READ, &opened);
     }
@@ -33,23 +37,23 @@ StoreResult openStoreKey(StoreScope scope, StoreAccess access, StoreKey* key) {
 // longer value (ERROR_MORE_DATA), a shorter one and one of another type
 // are of the wrong type.
 StoreResult readStoreDword(StoreKey key, const char* name, uint32_t* value) {
-    BYTE data[4] = {0, 0, 0, 0};
+    // A REG_DWORD is little-endian, as every Windows machine is.
+    DWORD data = 0;
     DWORD type = 0;
     DWORD length = sizeof data;
-    const LONG result = RegQueryValueExA(toHkey(key), name, nullptr, &type, data, &length);
+    const LONG result = RegQueryValueExA(toHkey(key), name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &length);
     if (result == ERROR_FILE_NOT_FOUND) return StoreResult::Missing;
     if (result == ERROR_MORE_DATA) return StoreResult::WrongType;
     if (result != ERROR_SUCCESS) return StoreResult::CannotOpen;
     if (type != REG_DWORD || length != sizeof data) return StoreResult::WrongType;
-    *value = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-             static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24;
+    *value = data;
     return StoreResult::Ok;
 }
 
 StoreResult writeStoreDword(StoreKey key, const char* name, uint32_t value) {
-    const BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
-                           static_cast<BYTE>(value >> 24)};
-    const LONG result = RegSetValueExA(toHkey(key), name, 0, REG_DWORD, bytes, sizeof bytes);
+    const DWORD data = value;
+    const LONG result =
+        RegSetValueExA(toHkey(key), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
     return result == ERROR_SUCCESS ? StoreResult::Ok : StoreResult::CannotWrite;
 }
 
