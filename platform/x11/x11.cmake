@@ -20,6 +20,7 @@ set(VEXO_X11_PORTABLE_SOURCES
     ${VEXO_X11_DIR}/settings_command.cpp
     ${VEXO_X11_DIR}/clock_fields.cpp
     ${VEXO_X11_DIR}/scroll_source.cpp
+    ${VEXO_X11_DIR}/clock_area.cpp
 )
 
 # Where xscreensaver looks for its savers and their settings descriptions
@@ -33,9 +34,13 @@ add_executable(vexo32
     ${VEXO_X11_DIR}/draw.cpp
     ${VEXO_X11_DIR}/window.cpp
     ${VEXO_X11_DIR}/event_loop.cpp
+    ${VEXO_X11_DIR}/monitors.cpp
     ${VEXO_X11_DIR}/main.cpp
 )
-target_link_libraries(vexo32 PRIVATE vexo_core X11::X11)
+if(NOT X11_Xrandr_FOUND OR NOT X11_Xinerama_FOUND)
+  message(FATAL_ERROR "vexo32 needs the RandR and Xinerama libraries (libxrandr-dev, libxinerama-dev)")
+endif()
+target_link_libraries(vexo32 PRIVATE vexo_core X11::X11 X11::Xrandr X11::Xinerama)
 # A saver runs for hours beside everything else: the C++ runtime is linked
 # in, only the parts the saver uses, so that its pages are not mapped and
 # relocated at every start, and no library is loaded that it does not need.
@@ -54,6 +59,7 @@ set(VEXO_X11_UNIT_TEST_SOURCES
     ${VEXO_X11_TESTS}/settings_command_test.cpp
     ${VEXO_X11_TESTS}/clock_fields_test.cpp
     ${VEXO_X11_TESTS}/scroll_source_test.cpp
+    ${VEXO_X11_TESTS}/clock_area_test.cpp
     ${VEXO_X11_TESTS}/message_line_test.cpp
     ${VEXO_X11_TESTS}/temp_folder.cpp
 )
@@ -76,7 +82,7 @@ target_link_libraries(x11_testhost PRIVATE X11::X11)
 if(EXISTS ${PROJECT_SOURCE_DIR}/tests/e2e/clockshot.cpp)
   add_executable(x11_clockshot ${PROJECT_SOURCE_DIR}/tests/e2e/clockshot.cpp)
   set(VEXO_X11_E2E_TOOLS $<TARGET_FILE:vexo32> $<TARGET_FILE:x11_clockshot> $<TARGET_FILE:x11_testhost>)
-  foreach(test root window_id settings own_window daemon)
+  foreach(test root jump monitors window_id settings own_window daemon)
     if(EXISTS ${VEXO_X11_TESTS}/${test}_test.sh)
       add_test(NAME x11_e2e_${test} COMMAND bash ${VEXO_X11_TESTS}/${test}_test.sh ${VEXO_X11_E2E_TOOLS})
       set_tests_properties(x11_e2e_${test} PROPERTIES TIMEOUT 240)
