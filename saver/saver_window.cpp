@@ -135,11 +135,12 @@ void drawColumn(DrawContext dc, int32_t x, int32_t bottom, int32_t count, int32_
         for (int32_t i = 0; i < 10; ++i) blackenRect(dc, blockRect(x, bottom, i));
         return;
     }
-    const bool jumped = count != previous && count != previous + 1;
-    if (jumped) {
+    int32_t from = 0;
+    if (count == previous + 1) {
+        if (!w.fullRedraw) from = count - 1;
+    } else if (count != previous) {
         for (int32_t i = count; i < 10; ++i) blackenRect(dc, blockRect(x, bottom, i));
     }
-    const int32_t from = w.fullRedraw || jumped ? 0 : count - 1;
     for (int32_t i = from; i < count; ++i) {
         const Rect r = blockRect(x, bottom, i);
         if (w.blockImage != nullptr) copyBlockImage(dc, w.blockImage, r.left, r.top, width, height);
