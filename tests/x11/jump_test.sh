@@ -24,14 +24,10 @@ after="$(decode_clock 4 --settings=default --only-black)" ||
 pass "after 26 s stopped it shows the new time: $after"
 
 # Once the group has moved on, still nothing is left behind.
-moved=""
-deadline=$((SECONDS + 15))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  now="$(decode_clock 4 --settings=default --only-black)" || fail "after the jump the clock left something behind"
-  if [ "${now#* }" != "${after#* }" ]; then moved="$now"; break; fi
-  sleep 0.3
-done
-[ -n "$moved" ] || fail "the group stood still at ${after#* }"
+moved="$(decode_moved "$after" 15 4 --settings=default --only-black)" || {
+  [ "$moved" = still ] && fail "the group stood still at ${after#* }"
+  fail "after the jump the clock left something behind"
+}
 pass "the group moved on to ${moved#* } with nothing left behind"
 
 kill -TERM "$saver_pid"
