@@ -149,6 +149,7 @@ void freeBlockImage(BlockImage image) {
 }
 
 void copyBlockImage(DrawContext dc, BlockImage image, int32_t x, int32_t y, int32_t width, int32_t height) {
+    ++fake::state.blockCopies;
     fake::Window& w = windowOf(dc);
     const fake::Image& img = *reinterpret_cast<fake::Image*>(image);
     for (int32_t j = 0; j < height && j < img.height; ++j)
@@ -156,7 +157,10 @@ void copyBlockImage(DrawContext dc, BlockImage image, int32_t x, int32_t y, int3
             if (w.inside(x + i, y + j)) w.at(x + i, y + j) = img.pixels[static_cast<size_t>(j) * img.width + i];
 }
 
-void blackenRect(DrawContext dc, const Rect& rect) { fill(windowOf(dc), rect, fake::kBlack); }
+void blackenRect(DrawContext dc, const Rect& rect) {
+    ++fake::state.blackenings;
+    fill(windowOf(dc), rect, fake::kBlack);
+}
 
 void blackenClientArea(WindowHandle, DrawContext dc) {
     fake::Window& w = windowOf(dc);

@@ -112,6 +112,8 @@ struct State {
     // Calls, for tests that look at the order of work.
     int scrolls = 0;
     Rect lastScroll = {};
+    int blockCopies = 0;
+    int blackenings = 0;  // of rectangles, the client area's excepted
     int millisecondReads = 0;
     int calendarReads = 0;
 

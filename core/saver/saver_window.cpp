@@ -111,11 +111,18 @@ void drawPair(DrawContext dc, int32_t x, int32_t bottom, int32_t value, int32_t 
     if (units > w.maxRows) w.maxRows = units;
     // After an erase every column is drawn whole, so a repaint leaves no
     // holes until a digit next changes.
-    if (w.fullRedraw || previous / 10 != tens) drawColumn(dc, x, bottom, tens);
-    if (w.fullRedraw || previous % 10 != units) drawColumn(dc, x + settings.xSize + settings.xSpace, bottom, units);
+    if (w.fullRedraw || previous / 10 != tens) drawColumn(dc, x, bottom, tens, previous / 10);
+    if (w.fullRedraw || previous % 10 != units)
+        drawColumn(dc, x + settings.xSize + settings.xSpace, bottom, units, previous % 10);
 }
 
-void drawColumn(DrawContext dc, int32_t x, int32_t bottom, int32_t count) {
+// A column normally changes by one block a second: a digit one higher gets
+// its new top block, a digit that became 0 is blackened. Any other change
+// (the clock set back or forward, a machine woken from sleep, a second
+// without a tick) redraws the column whole and blackens everything above
+// it, so that no block is left above the new top: blocks there would lie
+// outside the group rectangle that the next tick moves, and stay behind.
+void drawColumn(DrawContext dc, int32_t x, int32_t bottom, int32_t count, int32_t previous) {
     const SaverWindowState& w = saverWindow;
     const int32_t width = settings.xSize;
     const int32_t height = settings.ySize;
@@ -123,7 +130,12 @@ void drawColumn(DrawContext dc, int32_t x, int32_t bottom, int32_t count) {
         for (int32_t i = 0; i < 10; ++i) blackenRect(dc, blockRect(x, bottom, i));
         return;
     }
-    const int32_t from = w.fullRedraw ? 0 : count - 1;
+    int32_t from = 0;
+    if (count == previous + 1) {
+        if (!w.fullRedraw) from = count - 1;
+    } else if (count != previous) {
+        for (int32_t i = count; i < 10; ++i) blackenRect(dc, blockRect(x, bottom, i));
+    }
     for (int32_t i = from; i < count; ++i) {
         const Rect r = blockRect(x, bottom, i);
         if (w.blockImage != nullptr) copyBlockImage(dc, w.blockImage, r.left, r.top, width, height);

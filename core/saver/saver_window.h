@@ -44,5 +44,6 @@ int createBlockImage(WindowHandle window);
 void deleteBlockImage();
 void markFullRedraw();
 void drawPair(DrawContext dc, int32_t x, int32_t bottom, int32_t value, int32_t previous);
-void drawColumn(DrawContext dc, int32_t x, int32_t bottom, int32_t count);
+// count is the column's digit, previous the digit it showed before.
+void drawColumn(DrawContext dc, int32_t x, int32_t bottom, int32_t count, int32_t previous);
 void blankStrips(DrawContext dc, const Rect& rect, const MoveStep& step);

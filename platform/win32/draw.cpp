@@ -3,8 +3,12 @@
 
 #include "core/ports/draw.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/primary_origin.h"
 
 namespace {
+
+// The primary monitor's top-left corner in the saver window's client area.
+POINT primaryOrigin = {0, 0};
 
 // The block image: a memory context with its bitmap, brush and the null pen
 // selected, and the objects they replaced, put back before deletion.
@@ -17,6 +21,8 @@ struct Win32BlockImage {
 };
 
 }  // namespace
+
+void setPrimaryOrigin(int32_t x, int32_t y) { primaryOrigin = POINT{x, y}; }
 
 DrawContext getWindowContext(WindowHandle window) { return fromHdc(GetDC(toHwnd(window))); }
 
@@ -69,11 +75,12 @@ void freeBlockImage(BlockImage blockImage) {
 
 void copyBlockImage(DrawContext dc, BlockImage blockImage, int32_t x, int32_t y, int32_t width, int32_t height) {
     const auto* image = reinterpret_cast<const Win32BlockImage*>(blockImage);
-    BitBlt(toHdc(dc), x, y, width, height, image->dc, 0, 0, SRCCOPY);
+    BitBlt(toHdc(dc), x + primaryOrigin.x, y + primaryOrigin.y, width, height, image->dc, 0, 0, SRCCOPY);
 }
 
 void blackenRect(DrawContext dc, const Rect& rect) {
-    PatBlt(toHdc(dc), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, BLACKNESS);
+    PatBlt(toHdc(dc), rect.left + primaryOrigin.x, rect.top + primaryOrigin.y, rect.right - rect.left,
+           rect.bottom - rect.top, BLACKNESS);
 }
 
 void blackenClientArea(WindowHandle window, DrawContext dc) {
@@ -95,7 +102,8 @@ void scrollWindowRect(WindowHandle window, int32_t dx, int32_t dy, const Rect& r
     const HWND hwnd = toHwnd(window);
     HDC dc = GetDC(hwnd);
     if (dc == nullptr) return;
-    const RECT r = {rect.left, rect.top, rect.right, rect.bottom};
+    const RECT r = {rect.left + primaryOrigin.x, rect.top + primaryOrigin.y, rect.right + primaryOrigin.x,
+                    rect.bottom + primaryOrigin.y};
     ScrollDC(dc, dx, dy, &r, nullptr, nullptr, nullptr);
     ReleaseDC(hwnd, dc);
 }

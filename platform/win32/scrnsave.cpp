@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/win32/command_line.h"
+#include "platform/win32/primary_origin.h"
 #include "res/resource_ids.h"
 
 HINSTANCE hMainInstance = nullptr;
@@ -15,7 +16,8 @@ namespace {
 constexpr char kClassName[] = "WindowsScreenSaverClass";
 constexpr char kSaverName[] = "Vexo32 (a riddle)";
 // A mouse movement of more than this (|dx| + |dy|) from where the mouse
-// was at the start ends the saver.
+// was at the start ends the saver, over any monitor: both positions are
+// the cursor's on the screen, never the window's client coordinates.
 constexpr int kMouseSlack = 4;
 
 SaverMode mode = SaverMode::FullScreen;
@@ -98,9 +100,20 @@ int runFullScreen(HINSTANCE instance) {
     }
     if (!registerSaverClass(instance)) return 1;
     GetCursorPos(&startCursor);
-    HWND window = CreateWindowExA(WS_EX_TOPMOST, kClassName, kSaverName, WS_POPUP | WS_VISIBLE, 0, 0,
-                                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
-                                  instance, nullptr);
+    // The window covers every monitor; the clock stays on the primary one,
+    // whose top-left corner is 0, 0 on the screen. Systems without a
+    // virtual screen report its size as 0: there the screen is the primary
+    // monitor.
+    int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (width <= 0 || height <= 0) {
+        x = y = 0;
+        width = GetSystemMetrics(SM_CXSCREEN);
+        height = GetSystemMetrics(SM_CYSCREEN);
+    }
+    setPrimaryOrigin(-x, -y);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, kClassName, kSaverName, WS_POPUP | WS_VISIBLE, x, y, width, height,
+                                  nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return 1;
     ShowCursor(FALSE);
     SetForegroundWindow(window);

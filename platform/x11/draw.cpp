@@ -83,20 +83,27 @@ void freeBlockImage(BlockImage image) {
 
 void copyBlockImage(DrawContext dc, BlockImage image, int32_t x, int32_t y, int32_t width, int32_t height) {
     const SaverDisplay& d = saverDisplay;
+    x += d.originX;
+    y += d.originY;
     if (x >= d.width || y >= d.height || x + width <= 0 || y + height <= 0) return;
     XCopyArea(d.display, reinterpret_cast<X11BlockImage*>(image)->pixmap, d.window, gcOf(dc), 0, 0,
               static_cast<unsigned>(width), static_cast<unsigned>(height), x, y);
 }
 
-void blackenRect(DrawContext dc, const Rect& rect) { fillInWindow(gcOf(dc), rect.left, rect.top, rect.right, rect.bottom); }
+void blackenRect(DrawContext dc, const Rect& rect) {
+    const SaverDisplay& d = saverDisplay;
+    fillInWindow(gcOf(dc), rect.left + d.originX, rect.top + d.originY, rect.right + d.originX,
+                 rect.bottom + d.originY);
+}
 
 void blackenClientArea(WindowHandle window, DrawContext dc) {
     const SaverDisplay& d = displayOf(window);
     fillInWindow(gcOf(dc), 0, 0, d.width, d.height);
 }
 
-void scrollWindowRect(WindowHandle window, int32_t dx, int32_t dy, const Rect& rect) {
+void scrollWindowRect(WindowHandle window, int32_t dx, int32_t dy, const Rect& area) {
     SaverDisplay& d = displayOf(window);
+    const Rect rect = {area.left + d.originX, area.top + d.originY, area.right + d.originX, area.bottom + d.originY};
     if (rect.right <= rect.left || rect.bottom <= rect.top || d.drawing.gc == nullptr) return;
     XCopyArea(d.display, d.window, d.window, d.drawing.gc, rect.left, rect.top,
               static_cast<unsigned>(rect.right - rect.left), static_cast<unsigned>(rect.bottom - rect.top),

@@ -15,6 +15,7 @@
 
 #include "core/saver/saver_window.h"
 #include "platform/posix/screen.h"
+#include "platform/x11/monitors.h"
 #include "platform/x11/saver_display.h"
 
 namespace {
@@ -290,8 +291,12 @@ uint64_t nextTickTime(uint64_t due, uint64_t now, uint32_t interval) {
 bool displayScreenSize(const std::string& displayName, int& width, int& height) {
     Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (display == nullptr) return false;
-    width = DisplayWidth(display, DefaultScreen(display));
-    height = DisplayHeight(display, DefaultScreen(display));
+    // As -root lays the clock out: on the primary monitor.
+    const int screen = DefaultScreen(display);
+    const Rect area = displayClockArea(display, RootWindow(display, screen), DisplayWidth(display, screen),
+                                       DisplayHeight(display, screen));
+    width = area.right - area.left;
+    height = area.bottom - area.top;
     XCloseDisplay(display);
     return true;
 }
@@ -337,6 +342,14 @@ int runSaver(const Invocation& invocation) {
     if (!describeWindow(display, window, invocation.target == Target::Screen)) {
         std::fprintf(stderr, "vexo32: there is no window 0x%lx\n", window);
         return 1;
+    }
+    if (invocation.target == Target::Screen && invocation.window == 0) {
+        // The root of a display of several monitors: the clock keeps to
+        // one of them. The daemon's window covers one monitor already.
+        const Rect area = displayClockArea(display, window, d.width, d.height);
+        d.originX = area.left;
+        d.originY = area.top;
+        setFullScreenSize(area.right - area.left, area.bottom - area.top);
     }
     if (invocation.target != Target::OwnWindow) XSelectInput(display, window, events);
 

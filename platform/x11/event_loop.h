@@ -14,7 +14,9 @@
 //
 // The geometry is laid out on the full screen: the size of the window
 // that stands for it (the daemon's window, the virtual root, the root),
-// and the X screen's size in a preview or in its own window.
+// and the X screen's size in a preview or in its own window. On a root
+// of several monitors it is the primary monitor (the first where none is
+// marked primary), and the clock is drawn there.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -27,8 +29,8 @@
 int runSaver(const Invocation& invocation);
 
 // The size of the default screen of the display (an empty name for
-// $DISPLAY), for normalising without a window; false when the display
-// cannot be opened.
+// $DISPLAY), or of its primary monitor where it has several, for
+// normalising without a window; false when the display cannot be opened.
 bool displayScreenSize(const std::string& displayName, int& width, int& height);
 
 // The loop's decisions, one event at a time.

@@ -18,6 +18,12 @@ struct SaverDisplay {
     Window window = 0;
     int32_t width = 0;  // the window's size, kept up to date
     int32_t height = 0;
+    // The top-left corner, in the window, of the area that the clock is
+    // laid out on: a monitor of the root (see clock_area.h), else 0, 0.
+    // Blocks, blackenings and scrolls are placed relative to it; an erase
+    // covers the whole window.
+    int32_t originX = 0;
+    int32_t originY = 0;
     int depth = 0;
     Colormap colormap = 0;
     unsigned long black = 0;

@@ -8,11 +8,16 @@ set(VEXO_X11_SOURCES
     event_loop.cpp
     invocation.cpp
     scroll_source.cpp
+    clock_area.cpp
+    monitors.cpp
 )
 list(TRANSFORM VEXO_X11_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 vexo_twin_library(vexo_x11 ${VEXO_X11_SOURCES})
+if(NOT X11_Xrandr_FOUND OR NOT X11_Xinerama_FOUND)
+  message(FATAL_ERROR "vexo32 needs the RandR and Xinerama libraries (libxrandr-dev, libxinerama-dev)")
+endif()
 foreach(target vexo_x11 vexo_x11_sanitized)
-  target_link_libraries(${target} PUBLIC X11::X11)
+  target_link_libraries(${target} PUBLIC X11::X11 X11::Xrandr X11::Xinerama)
 endforeach()
 
 add_executable(vexo32 ${CMAKE_CURRENT_LIST_DIR}/main.cpp)

@@ -31,7 +31,7 @@ vexo_test(e2e.clockshot e2e TIMEOUT 120
 
 # These drive the one display and the pointer, and two savers in one Wine
 # prefix close each other: they run alone.
-foreach(case fullscreen input preview preview_picture)
+foreach(case fullscreen input jump monitors preview preview_picture)
   vexo_test(e2e.${case} e2e SERIAL TIMEOUT 240
             COMMAND bash ${e2e_dir}/${case}_test.sh ${e2e_tools} --settings ${VEXO_E2E_SETTINGS})
 endforeach()

@@ -47,6 +47,19 @@ stop_processes() {
   return 0
 }
 
+# wait_for_display FILE PID: a server started with -displayfd writes its
+# display number to FILE once it takes connections; waits up to 10 s for
+# it, and fails at once when the server ends first.
+wait_for_display() {
+  local i
+  for i in $(seq 100); do
+    grep -q '^[0-9][0-9]*$' "$1" 2>/dev/null && return 0
+    is_running "$2" || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # start_xvfb WORK [XVFB-OPTIONS...]: a 24-bit display of its own, 1024 x 768
 # unless XVFB_SCREEN says otherwise; sets DISPLAY and XVFB_PID. Run through
 # the command in the array run_as when that is set (another user, say).
@@ -70,19 +83,14 @@ start_xvfb() {
       [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/server-$n.xkm" ] || candidates+=(":$n")
     done
   fi
-  local display i
+  local display
   for display in "${candidates[@]}"; do
     : >"$work/display"
     # shellcheck disable=SC2086
     "${prefix[@]}" Xvfb $display -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$work/display" \
       >"$work/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    for i in $(seq 100); do
-      grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
-      is_running "$XVFB_PID" || break
-      sleep 0.1
-    done
-    if grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
+    if wait_for_display "$work/display" "$XVFB_PID"; then
       export DISPLAY=":$(head -n1 "$work/display")"
       return 0
     fi

@@ -2,8 +2,9 @@
 // midnight, and a year of coarse ticks in which the millisecond clock wraps,
 // the calendar passes 2038 and the user sets the clock back and forward by
 // hours, with fine tuning at work throughout. At every tick the group stays
-// in its box, no leg overruns and every handle is given back; at every
-// ordinary second the window shows exactly the time drawn, on black; every
+// in its box, no leg overruns and every handle is given back; after every
+// per-second update, also one after the clock was set, the window shows
+// exactly the time drawn, on black; every
 // fine-tuning check does what its rules say, and the clock it corrects ends
 // up close to the true time.
 #include <gtest/gtest.h>
@@ -37,18 +38,6 @@ using longrun::tuneFieldsOf;
 constexpr int64_t kHourMs = 3600 * 1000;
 constexpr int64_t kDayMs = 24 * kHourMs;
 
-// A second at which each digit shown either stayed, grew by one or went to
-// 0 is one the display follows exactly; any other change (the clock set,
-// or a second without a tick) leaves blocks missing or stale until the
-// window is next erased.
-bool digitsStepped(const TimeOfDay& was, const TimeOfDay& now) {
-    const int a[6] = {was.hour / 10, was.hour % 10, was.minute / 10, was.minute % 10, was.second / 10, was.second % 10};
-    const int b[6] = {now.hour / 10, now.hour % 10, now.minute / 10, now.minute % 10, now.second / 10, now.second % 10};
-    for (int i = 0; i < 6; ++i)
-        if (b[i] != a[i] && b[i] != a[i] + 1 && b[i] != 0) return false;
-    return true;
-}
-
 std::string timeText(const TimeOfDay& t) {
     char text[64];
     std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u", t.year, t.month, t.day, t.hour, t.minute,
@@ -62,17 +51,11 @@ class LongRun : public ::testing::Test {
     Machine machine;
     longrun::FreshRender fresh;
 
-    // After a second the display cannot follow, the window is erased (as
-    // a repaint would) this many per-second updates later.
-    int repaintAfter = 2;
-
     // What the run saw.
     int64_t ticks = 0;
     int64_t updates = 0;
     int64_t framesCompared = 0;
-    int64_t staleSeconds = 0;
     int64_t moves = 0;
-    int erases = 0;
     int checks = 0;
     int restarts = 0;
     int steps = 0;
@@ -82,9 +65,6 @@ class LongRun : public ::testing::Test {
 
     // The fine-tuning period under way: the machine when it began.
     int64_t baseLag = 0, baseSteps = 0, baseUser = 0;
-
-    bool stale = false;
-    int64_t staleSince = 0;
 
     WindowHandle handle() { return fake::handleOf(window); }
 
@@ -194,7 +174,6 @@ class LongRun : public ::testing::Test {
         ++ticks;
         machine.advance(ms);
         const TimeOfDay shown = saverWindow.prevTime;
-        const bool fullBefore = saverWindow.fullRedraw;
         const DisplayPosition before = displayPosition;
         const int scrollsBefore = fake::state.scrolls;
         const int32_t countBefore = secondCount;
@@ -241,22 +220,8 @@ class LongRun : public ::testing::Test {
             if (machine.applyClockSets() != 0) return fail("the clock was set outside a check");
         }
 
-        if (fullBefore) {
-            stale = false;  // every column drawn whole
-        } else if (!stale && !digitsStepped(shown, saverWindow.prevTime)) {
-            stale = true;
-            staleSince = updates;
-        }
-        if (stale) {
-            ++staleSeconds;
-            if (updates - staleSince >= repaintAfter) {
-                DrawContext dc = getWindowContext(handle());
-                saverErase(handle(), dc);
-                releaseWindowContext(handle(), dc);
-                ++erases;
-            }
-            return;
-        }
+        // Whatever the clock did since the last update (a second passed,
+        // fine tuning or the user set it), the window shows the new time.
         ++framesCompared;
         std::string first;
         if (fresh.differences(window, saverWindow.prevTime, &first) != 0)
@@ -264,11 +229,11 @@ class LongRun : public ::testing::Test {
     }
 
     void report(const char* name) const {
-        std::printf("%s: %lld ticks, %lld per-second updates, %lld frames compared, %lld stale seconds, %d erases, "
+        std::printf("%s: %lld ticks, %lld per-second updates, %lld frames compared, "
                     "%lld moves; %d checks, %d restarts, %d steps (%d of the clock, %lld s in all); "
                     "%d wraps of the millisecond clock; clock error %.3f s (%.3f s without fine tuning)\n",
                     name, static_cast<long long>(ticks), static_cast<long long>(updates),
-                    static_cast<long long>(framesCompared), static_cast<long long>(staleSeconds), erases,
+                    static_cast<long long>(framesCompared),
                     static_cast<long long>(moves), checks, restarts, steps, clockSteps,
                     static_cast<long long>(stepSeconds), machine.wraps, machine.uncorrectedSeconds(),
                     static_cast<double>(machine.lagScaled) / longrun::kDriftUnitsPerSecond / 1000.0);
@@ -309,7 +274,6 @@ TEST_F(LongRun, ADayOfTicksAcrossMidnight) {
     EXPECT_GT(moves, 100000);
     EXPECT_GE(checks, 24);
     EXPECT_GE(clockSteps, 6) << "the clock set back about every three hours";
-    EXPECT_GT(erases, 0);
     // Without fine tuning the clock would be 43 s ahead; with it, no more
     // than what three hours and an hourly check leave uncorrected.
     EXPECT_LT(std::fabs(machine.uncorrectedSeconds()), 4.5 * 3600 * 4321 / 8640000.0 + 1);

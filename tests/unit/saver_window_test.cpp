@@ -224,7 +224,7 @@ TEST_F(SaverDisplay, AColumnOfZeroBlackensTenPositionsAndNothingElse) {
     std::fill(window.pixels.begin(), window.pixels.end(), kResidue);
     const int32_t x = 40, bottom = 100;
     DrawContext dc = getWindowContext(handle());
-    drawColumn(dc, x, bottom, 0);
+    drawColumn(dc, x, bottom, 0, 5);
     releaseWindowContext(handle(), dc);
     for (int i = 0; i <= 10; ++i) {
         SCOPED_TRACE(i);
@@ -295,6 +295,85 @@ TEST_F(SaverDisplay, MidnightBlackensEveryColumnAndTheGroupKeepsMoving) {
     EXPECT_GT(steps, 0);
     EXPECT_TRUE(before.left != displayPosition.left || before.bottom != displayPosition.bottom);
     expectShowsDrawnTime();
+}
+
+// The local time moves by more than a second between two per-second
+// updates: the clock is set, fine tuning steps it, or the machine sleeps
+// (then the millisecond clock runs on too). The next update shows the new
+// time exactly, and nothing is left behind once the group moves on.
+TEST_F(SaverDisplay, AJumpOfTheTimeShowsTheNewTimeWithNothingLeftOver) {
+    struct Jump {
+        const char* what;
+        uint32_t from;
+        int64_t byMs;
+        bool asleep;
+    };
+    const int64_t day = kDayMs;
+    const Jump jumps[] = {
+        {"back 1 s", msOf(12, 34, 56), -1000, false},
+        {"back an hour, the hour's tens 1 to 0", msOf(10, 0, 5), -3600 * 1000, false},
+        {"forward 17 s", msOf(12, 34, 38), 17 * 1000, false},
+        {"forward 26 s asleep, across an hour", msOf(19, 59, 47), 26 * 1000, true},
+        {"forward a day", msOf(12, 34, 56), day, true},
+        {"forward a day and 7 s", msOf(18, 47, 52), day + 7 * 1000, true},
+        {"fine tuning back 3 s across the hour", msOf(15, 0, 0), -3 * 1000, false},
+        {"fine tuning forward 2 s", msOf(12, 34, 56), 2 * 1000, false},
+    };
+    for (const Jump& j : jumps) {
+        SCOPED_TRACE(j.what);
+        start(kSmallBlocks, j.from - 1500);
+        while (localMs < j.from + 100) ASSERT_NO_FATAL_FAILURE(tick());
+        ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime());
+
+        const uint32_t before = localMs;
+        setLocal(static_cast<uint32_t>((int64_t{localMs} + j.byMs % day + day) % day));
+        if (j.asleep) fake::state.milliseconds += static_cast<uint32_t>(j.byMs);
+        ASSERT_NO_FATAL_FAILURE(tick());
+        ASSERT_EQ(saverWindow.prevTime.second, (before + j.byMs % day + 30 + day) / 1000 % 60);
+        ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime()) << "right after the jump";
+
+        // Seconds of drift afterwards: every frame is the clock alone.
+        const DisplayPosition at = displayPosition;
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_NO_FATAL_FAILURE(tick());
+            ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime()) << "tick " << i << " after the jump";
+        }
+        EXPECT_TRUE(at.left != displayPosition.left || at.bottom != displayPosition.bottom) << "the group moved";
+    }
+}
+
+// What a per-second update costs: an ordinary second one block copy for a
+// digit one higher and ten fills for a digit that became 0; only a jump
+// redraws a column whole.
+TEST_F(SaverDisplay, AnOrdinarySecondCostsOneBlockAJumpRedrawsTheColumn) {
+    struct Cost {
+        const char* what;
+        uint32_t from;
+        int64_t byMs;
+        int copies;
+        int fills;
+    };
+    const Cost costs[] = {
+        {"12:34:56 to 57", msOf(12, 34, 56), 1000, 1, 0},
+        {"12:34:59 to 35:00", msOf(12, 34, 59), 1000, 1, 20},
+        {"12:34:57 back to 55: 5 blocks, positions 5 to 9 blackened", msOf(12, 34, 57), -2000, 5, 5},
+        {"12:34:51 to 58: 8 blocks, positions 8 and 9", msOf(12, 34, 51), 7000, 8, 2},
+    };
+    for (const Cost& c : costs) {
+        SCOPED_TRACE(c.what);
+        start(kSmallBlocks, c.from - 1500);
+        while (localMs < c.from + 100) ASSERT_NO_FATAL_FAILURE(tick());
+        ASSERT_FALSE(saverWindow.fullRedraw);
+        setLocal(static_cast<uint32_t>(int64_t{localMs} + c.byMs - 30));
+        const int copies = fake::state.blockCopies;
+        const int fills = fake::state.blackenings;
+        ASSERT_NO_FATAL_FAILURE(tick(30));
+        EXPECT_EQ(fake::state.blockCopies - copies, c.copies);
+        // The strips that a step blackens are no part of the update.
+        const int strips = (moveStep.stepX != 0) + (moveStep.stepY != 0);
+        EXPECT_EQ(fake::state.blackenings - fills - strips, c.fills);
+        ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime());
+    }
 }
 
 TEST_F(SaverDisplay, AnEraseBlackensAndTheNextSecondDrawsEveryColumnWhole) {

@@ -11,6 +11,7 @@
 
 #include "core/ports/draw.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/primary_origin.h"
 
 namespace {
 
@@ -167,6 +168,46 @@ TEST_F(WineDraw, ScrollMovesTheRectanglesPixelsAndLeavesTheRestAsItWas) {
         RECT update;
         EXPECT_FALSE(GetUpdateRect(window, &update, FALSE)) << "the scroll left part of the window invalid";
     }
+}
+
+// On a window that covers several monitors the clock's coordinates are
+// the primary monitor's: blocks, blackenings and scrolls land shifted by
+// its corner in the window, while an erase still covers the whole window.
+TEST_F(WineDraw, TheClockIsDrawnRelativeToThePrimaryMonitorsCorner) {
+    constexpr int32_t ox = 7, oy = 5;
+    setPrimaryOrigin(ox, oy);
+    paintPattern();
+    const std::vector<uint32_t> before = readPixels();
+    ASSERT_EQ(before.size(), static_cast<size_t>(kWidth * kHeight));
+
+    HDC windowDc = GetDC(window);
+    const DrawContext dc = fromHdc(windowDc);
+    const Rect black = {2, 2, 6, 5};
+    blackenRect(dc, black);
+    const Rect moved = {10, 10, 20, 16};
+    scrollWindowRect(fromHwnd(window), 2, 1, moved);
+    GdiFlush();
+    const std::vector<uint32_t> after = readPixels();
+
+    std::vector<uint32_t> expected = before;
+    for (int y = black.top; y < black.bottom; ++y)
+        for (int x = black.left; x < black.right; ++x) expected[(y + oy) * kWidth + x + ox] = 0;
+    const std::vector<uint32_t> blackened = expected;
+    for (int y = moved.top; y < moved.bottom; ++y)
+        for (int x = moved.left; x < moved.right; ++x)
+            expected[(y + oy + 1) * kWidth + x + ox + 2] = blackened[(y + oy) * kWidth + x + ox];
+    int wrong = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        if (after[i] != expected[i] && ++wrong <= 3)
+            ADD_FAILURE() << "pixel " << i % kWidth << "," << i / kWidth << " is 0x" << std::hex << after[i]
+                          << ", not 0x" << expected[i];
+    EXPECT_EQ(wrong, 0);
+
+    blackenClientArea(fromHwnd(window), dc);
+    ReleaseDC(window, windowDc);
+    GdiFlush();
+    for (uint32_t p : readPixels()) ASSERT_EQ(p, 0u) << "the erase covers the whole window";
+    setPrimaryOrigin(0, 0);
 }
 
 }  // namespace

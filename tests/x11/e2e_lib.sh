@@ -135,6 +135,24 @@ decode_clock() {
   done
 }
 
+# decode_moved FROM SECONDS DECODE-SECONDS CLOCKSHOT-OPTIONS...: decodes
+# the clock (each time within DECODE-SECONDS, see decode_clock) until the
+# group stands elsewhere than in FROM ("HH:MM:SS LEFT,BOTTOM"), for at most
+# SECONDS; prints that decoding. Fails when a shot shows no clean clock
+# ("no clock") or the group stood still ("still").
+decode_moved() {
+  local from="$1" limit="$2" each="$3" deadline now
+  shift 3
+  deadline=$((SECONDS + limit))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    now="$(decode_clock "$each" "$@")" || { echo "no clock"; return 1; }
+    if [ "${now#* }" != "${from#* }" ]; then echo "$now"; return 0; fi
+    sleep 0.3
+  done
+  echo "still"
+  return 1
+}
+
 # wait_for_exit PID SECONDS: waits for a child of this shell to end and
 # sets exit_status; fails when it still runs after SECONDS.
 wait_for_exit() {

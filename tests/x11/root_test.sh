@@ -13,14 +13,8 @@ first="$(decode_clock 10 --settings=default)" || fail "no clock of the local tim
 pass "the root shows the local time: $first"
 
 # It moves: a later shot shows the group elsewhere.
-moved=""
-deadline=$((SECONDS + 15))
-while [ "$SECONDS" -lt "$deadline" ]; do
-  now="$(decode_clock 10 --settings=default)" || fail "the clock went away"
-  if [ "${now#* }" != "${first#* }" ]; then moved="$now"; break; fi
-  sleep 0.3
-done
-[ -n "$moved" ] || fail "the group stood still at ${first#* }"
+moved="$(decode_moved "$first" 15 10 --settings=default)" ||
+  { [ "$moved" = still ] && fail "the group stood still at ${first#* }"; fail "the clock went away"; }
 pass "the group moves: from ${first#* } to ${moved#* }"
 
 # A window over the clock, then gone: the exposed part is erased and the
