@@ -61,10 +61,11 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/vexo-package.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
 # The setup program.
+kib() { echo $((($(stat -c %s "$1") + 1023) / 1024)); }
 defines=()
 for name in "${!fact[@]}"; do defines+=("-D$name=${fact[$name]}"); done
 makensis -V2 -WX -INPUTCHARSET UTF8 "${defines[@]}" \
-  "-DSCR32=$scr32" "-DSCR64=$scr64" "-DICON=$icon" "-DOUTFILE=$work/Vexo32-Setup.exe" \
+  "-DSCR32=$scr32" "-DSCR64=$scr64" "-DSCR32_KIB=$(kib "$scr32")" "-DSCR64_KIB=$(kib "$scr64")" "-DICON=$icon" "-DOUTFILE=$work/Vexo32-Setup.exe" \
   "$here/vexo32.nsi"
 mv -f "$work/Vexo32-Setup.exe" "$out/Vexo32-Setup.exe"
 

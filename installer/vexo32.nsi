@@ -14,7 +14,8 @@
 ;   VERSION       the version block's file version, as 1.2.0.0
 ;   VERSION_TEXT  its version text, as the saver's strings give it
 ;   COMPANY, PRODUCT, COPYRIGHT   CompanyName, ProductName, LegalCopyright
-; and the files: SCR32 and SCR64 (the two builds), ICON (the saver's icon
+; and the files: SCR32 and SCR64 (the two builds) with their sizes in KiB
+; (SCR32_KIB, SCR64_KIB), ICON (the saver's icon
 ; 100 as an .ico file) and OUTFILE (the setup program to write).
 ;
 ; Command line, besides NSIS's own:
@@ -55,6 +56,7 @@ ShowUninstDetails show
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_SMALLDESC
 
+!define MUI_WELCOMEPAGE_TEXT "Setup will install ${SAVER_NAME}, a screen saver, into the Windows system folder, where Screen Saver Settings lists it, and can make it your screen saver.$\r$\n$\r$\nIt needs administrator rights.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
@@ -63,7 +65,6 @@ ShowUninstDetails show
 !define MUI_FINISHPAGE_RUN_FUNCTION OpenSettings
 !insertmacro MUI_PAGE_FINISH
 
-!insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
@@ -187,12 +188,22 @@ Function .onInit
   !insertmacro REQUIRE_ADMIN
   !insertmacro USE_NATIVE_REGISTRY
   StrCpy $INSTDIR "$PROGRAMFILES64\Vexo32"  ; Program Files itself on 32-bit Windows
+  ; The section holds both builds; one of them is installed.
+  ${If} ${RunningX64}
+    SectionSetSize ${SecSaver} ${SCR64_KIB}
+  ${Else}
+    SectionSetSize ${SecSaver} ${SCR32_KIB}
+  ${EndIf}
 FunctionEnd
 
-; The finish page's option: the saver's configuration dialog.
+; The finish page's option: the saver's configuration dialog, owned by the
+; desktop. Without a window on its command line the saver takes the
+; foreground window as the owner, which is this setup's: the dialog would
+; close with it a moment later.
 Function OpenSettings
+  System::Call "user32::GetDesktopWindow() p .r0"
   !insertmacro USE_NATIVE_FILES
-  Exec '"$SYSDIR\${SCR_NAME}" /c'
+  Exec '"$SYSDIR\${SCR_NAME}" /c:$0'
   !insertmacro USE_REDIRECTED_FILES
 FunctionEnd
 

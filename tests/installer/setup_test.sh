@@ -10,11 +10,14 @@
 #   3. The uninstaller, run as installed apps runs it (QuietUninstallString),
 #      removes the file, the entry and the choice, and keeps the stored
 #      settings: the prefix is as before but for those.
-#   4. After a second setup, and another saver chosen meanwhile, the
-#      uninstaller with /REMOVESETTINGS removes the settings too and leaves
-#      the other choice alone: the prefix is then as it was at the start.
+#   4. The setup again, through its pages with their default choices, opens
+#      the saver's settings at the end. With another saver chosen meanwhile,
+#      the uninstaller with /REMOVESETTINGS removes the settings too and
+#      leaves the other choice alone: the prefix is then as it was at the
+#      start.
 #
 #   setup_test.sh --arch win32|win64 --setup SETUP.exe --fileinfo FILEINFO.exe
+#                 --setupdriver SETUPDRIVER.exe --dialogtool DIALOGTOOL.exe
 #                 --wine RUNNER --scr BUILT-SAVER --clockshot DECODER
 #                 --previewhost HOST [--settings NAME] [--artifacts DIR]
 #
@@ -22,13 +25,15 @@
 # set, so that it gets a fresh prefix and a display of its own.
 source "$(dirname "$0")/../e2e/lib.sh"
 
-ARCH="" SETUP="" FILEINFO=""
+ARCH="" SETUP="" FILEINFO="" SETUPDRIVER="" DIALOGTOOL=""
 e2e_options=()
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --arch) ARCH="$2" ;;
     --setup) SETUP="$2" ;;
     --fileinfo) FILEINFO="$2" ;;
+    --setupdriver) SETUPDRIVER="$2" ;;
+    --dialogtool) DIALOGTOOL="$2" ;;
     *) e2e_options+=("$1" "$2") ;;
   esac
   shift 2
@@ -43,6 +48,7 @@ if [ ! -f "$SETUP" ]; then
 fi
 e2e_init "installer-$ARCH" "${e2e_options[@]}"
 SETUP="$(realpath "$SETUP")" FILEINFO="$(realpath "$FILEINFO")"
+SETUPDRIVER="$(realpath "$SETUPDRIVER")" DIALOGTOOL="$(realpath "$DIALOGTOOL")"
 BUILT_SCR="$E2E_SCR"
 : "${WINEPREFIX:?the prefix is the one scripts/with-display.sh made}"
 drive_c="$WINEPREFIX/drive_c"
@@ -141,7 +147,9 @@ run_to_end() {
 # What Wine itself changes whenever a program first draws in a session, and
 # so is left out of every comparison: its graphics driver registers the
 # display adapter anew, under a new GUID in Control\Video and with the time
-# of that in DriverDateData.
+# of that in DriverDateData. And its own store of the system parameters that
+# programs set for the session only, a volatile key that is gone at Wine's
+# next start (Software\Wine\Temporary System Parameters).
 #
 # And what an uninstaller leaves until Windows starts again: it removes its
 # own file by running from a copy of itself in the user's temporary folder,
@@ -150,7 +158,7 @@ run_to_end() {
 # temporary folder is left out, and so is that request where it names
 # nothing but such a copy (pending_renames_are_nsis_copies).
 TAB=$'\t'
-IGNORED_KEYS='^HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Video\\\{'
+IGNORED_KEYS='^(HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Video\\\{|HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters(\\|'"$TAB"'|$))'
 IGNORED_VALUES='^HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Class\\[^'"$TAB"']*'"$TAB"'"DriverDateData"='
 IGNORED_FILES='^file users/[^/]+/(AppData/Local/)?Temp(/| )'
 PENDING_RENAMES='^HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Session Manager'"$TAB"'"PendingFileRenameOperations"=hex\(7\):'
@@ -236,6 +244,40 @@ FILE_RECORDS="file (windows/system32/Vexo32\\.scr|Program Files/Vexo32(/Uninstal
 setup_silently() {
   run_to_end 120 setup "$SETUP" /S
   [ "$RUN_STATUS" -eq 0 ] || fail "Vexo32-Setup.exe /S ended with status $RUN_STATUS: $(out setup)"
+  no_saver_left || fail "the silent setup started the saver: $(our_savers)"
+}
+
+# setup_through_pages: the setup as a person goes through it, taking every
+# default: Next, Install, Finish (with its option to open the settings).
+setup_through_pages() {
+  (cd "$E2E_WORK" && exec "$E2E_WINE" "$SETUP" >setup-pages.out 2>&1) &
+  RUN_PID=$!
+  local button
+  for button in '&Next >' '&Install' '&Finish'; do
+    if ! win setupdriver "$SETUPDRIVER" "$SAVER_NAME Setup" 30 "$button"; then
+      shoot pages
+      keep_shot pages
+      fail "the setup's pages: $(out setupdriver)"
+    fi
+  done
+  wait_until 30 nsis_ended || fail "the setup did not end after Finish"
+  RUN_STATUS=0
+  wait "$RUN_PID" || RUN_STATUS=$?
+  [ "$RUN_STATUS" -eq 0 ] || fail "the setup ended with status $RUN_STATUS: $(out setup-pages)"
+  log "ok: the setup went through its pages: Next, Install, Finish"
+
+  # The settings dialog stays open after the setup has gone: it names its
+  # owner window on the saver's command line, for without one the saver
+  # takes the foreground window, the setup's, and closes with it.
+  win dialogtool "$DIALOGTOOL" "$SAVER_NAME" 20 wait || fail "the settings did not open at the end of the setup"
+  find_saver || fail "no saver process shows the settings"
+  LAUNCH_PID="$SAVER_PID"
+  local command
+  command="$(tr '\0' ' ' <"/proc/$SAVER_PID/cmdline" | sed 's/ *$//')"
+  [[ "$command" =~ /c:[0-9]+ ]] || fail "the settings were opened without an owner window: $command"
+  log "ok: the finish page opened the settings ($command), which stay after the setup has ended"
+  win dialogtool "$DIALOGTOOL" "$SAVER_NAME" 5 click 2 || fail "cannot cancel the settings dialog"
+  wait_for_saver_end 10 || fail "the settings dialog did not end on Cancel"
 }
 
 # check_installed: the file, the choice and the uninstall entry.
@@ -254,6 +296,7 @@ check_installed() {
   # The entry under installed apps tells what the saver's own resources say.
   local name version company size_scr size_uninstaller uninstaller
   name="$(fileinfo string "$SYSDIR_UNIX/Vexo32.scr" 1)"
+  SAVER_NAME="$name"
   version="$(version_field fixed.ProductVersion "$SYSDIR_UNIX/Vexo32.scr")"
   company="$(version_field string.CompanyName "$SYSDIR_UNIX/Vexo32.scr")"
   [ -n "$name" ] && [ -n "$version" ] && [ -n "$company" ] || fail "the saver's name, version or maker cannot be read"
@@ -342,9 +385,9 @@ log "ok: the stored settings are kept"
 snapshot uninstalled
 compare_snapshots fresh uninstalled "$SETTINGS_RECORDS" "setup and uninstall"
 
-# --- 4. uninstall with the settings, another saver chosen -----------------------------------
+# --- 4. setup through its pages; uninstall with the settings, another saver chosen ---------
 
-setup_silently
+setup_through_pages
 check_installed
 OTHER_SAVER="$SYSDIR\\other.scr"
 win reg reg add "$DESKTOP" /v SCRNSAVE.EXE /t REG_SZ /d "$OTHER_SAVER" /f || fail "reg add: $(out reg)"
