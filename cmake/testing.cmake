@@ -13,10 +13,12 @@
 #   long   long runs on the fakes, and the saver started and ended many times
 #
 #   vexo_test(NAME LABEL COMMAND... [TIMEOUT s] [SERIAL] [LOCK name]
-#             [SKIP_CODE n] [ENVIRONMENT var=value...])
+#             [SKIP_CODE n] [COST n] [ALSO label...] [ENVIRONMENT var=value...])
 #
 # SERIAL runs the test alone (it drives the one display or the pointer);
-# LOCK names a resource that tests sharing it take in turn.
+# LOCK names a resource that tests sharing it take in turn; COST starts a
+# long test early; ALSO gives labels of a group beside the tier's (the
+# setup's tests: installer).
 
 set(VEXO_TEST_LABELS unit x11 wine e2e res fuzz long)
 
@@ -24,7 +26,7 @@ function(vexo_test name label)
   if(NOT label IN_LIST VEXO_TEST_LABELS)
     message(FATAL_ERROR "test ${name}: label '${label}' is not one of ${VEXO_TEST_LABELS}")
   endif()
-  cmake_parse_arguments(T "SERIAL" "TIMEOUT;LOCK;SKIP_CODE;WORKING_DIRECTORY" "COMMAND;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "TIMEOUT;LOCK;SKIP_CODE;COST;WORKING_DIRECTORY" "COMMAND;ENVIRONMENT;ALSO" ${ARGN})
   if(NOT T_COMMAND)
     message(FATAL_ERROR "test ${name}: no COMMAND")
   endif()
@@ -36,7 +38,7 @@ function(vexo_test name label)
   else()
     add_test(NAME ${name} COMMAND ${T_COMMAND})
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS ${label})
+  set_tests_properties(${name} PROPERTIES LABELS "${label};${T_ALSO}")
   if(T_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
@@ -45,6 +47,9 @@ function(vexo_test name label)
   endif()
   if(T_LOCK)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_LOCK})
+  endif()
+  if(T_COST)
+    set_tests_properties(${name} PROPERTIES COST ${T_COST})
   endif()
   if(T_SKIP_CODE)
     set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${T_SKIP_CODE})

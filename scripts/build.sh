@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the given presets (all three by default).
+# Configures and builds the given presets (all three by default). With both
+# Windows builds among them it then makes build/Vexo32-Setup.exe and
+# build/Vexo32-VERSION.zip from them (installer/package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 presets=("$@")
@@ -9,3 +11,7 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
+
+if [[ " ${presets[*]} " == *" win32 "* && " ${presets[*]} " == *" win64 "* ]]; then
+  installer/package.sh build/win32 build/win64 build
+fi

@@ -17,6 +17,7 @@ packages=(
   xserver-xephyr
   xscreensaver xscreensaver-data
   valgrind libbenchmark-dev procps
+  nsis zip unzip
 )
 
 missing=()

@@ -31,11 +31,13 @@ vexo_test(e2e.clockshot e2e TIMEOUT 120
 
 # These drive the one display and the pointer, and two savers in one Wine
 # prefix close each other: they run alone.
-foreach(case fullscreen input jump monitors preview preview_picture)
+foreach(case fullscreen input jump monitors preview)
   vexo_test(e2e.${case} e2e SERIAL TIMEOUT 240
             COMMAND bash ${e2e_dir}/${case}_test.sh ${e2e_tools} --settings ${VEXO_E2E_SETTINGS})
 endforeach()
-set_tests_properties(e2e.preview_picture PROPERTIES SKIP_RETURN_CODE 77)
+# Skipped (77) where Wine shows no picture behind the preview (it says so).
+vexo_test(e2e.preview_picture e2e SERIAL TIMEOUT 240 SKIP_CODE 77
+          COMMAND bash ${e2e_dir}/preview_picture_test.sh ${e2e_tools} --settings ${VEXO_E2E_SETTINGS})
 
 # Stored settings on the screen, measured by the decoder.
 vexo_test(e2e.settings e2e SERIAL TIMEOUT 240 COMMAND bash ${e2e_dir}/settings_test.sh ${e2e_tools})

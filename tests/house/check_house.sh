@@ -7,7 +7,8 @@
 #   - bench/ includes nothing from tests/;
 #   - the words of Win32 messages and registry calls (WM_, wParam, lParam,
 #     KEY_READ, SYSTEMTIME, HKEY_) stand only in platform/win32/ and in the
-#     Windows tests, or else in a string or a comment;
+#     tests that are Windows programs (they include windows.h), or else in
+#     a string or a comment;
 #   - no adapter other than the Win32 one defines a Windows error code
 #     (ERROR_..., or a constant of the numbers 2, 5 or 234 by such a name).
 #
@@ -77,7 +78,10 @@ code_only() {
 }
 
 win32_words='\bWM_[A-Z]|\bwParam\b|\blParam\b|\bKEY_READ\b|\bSYSTEMTIME\b|\bHKEY_[A-Z]'
-for f in $(sources . | grep -v -E '^(platform/win32|tests/win32|tests/e2e|tests/res|tests/long/preview_cycles\.cpp)'); do
+for f in $(sources . | grep -v '^platform/win32/'); do
+  # The Windows programs among the tests (the Wine tier's, the end-to-end
+  # tests' tools) are Win32's own.
+  case "$f" in tests/*) includes "$f" | grep -qx 'windows.h' && continue ;; esac
   hits="$(code_only "$f" | grep -n -E "$win32_words")" || continue
   while IFS= read -r hit; do fail "$f:${hit%%:*}: a word of Win32 outside platform/win32: ${hit#*:}"; done <<<"$hits"
 done
