@@ -30,7 +30,9 @@ uint32_t millisecondClock() { return null::platform.milliseconds; }
 int64_t calendarSeconds() { return null::platform.calendar; }
 TimeOfDay localTimeOfDay() { return null::platform.local; }
 TimeOfDay utcTimeOfDay() { return null::platform.local; }
-bool setUtcTime(const TimeOfDay&) { return false; }
+bool haveClockRight() { return false; }
+bool stepSystemClock(const TimeOfDay&, int64_t) { return false; }
+bool saverRunsFineTuning() { return true; }
 
 int32_t screenWidth() { return null::platform.screenWidth; }
 int32_t screenHeight() { return null::platform.screenHeight; }
@@ -57,6 +59,7 @@ StoreResult openStoreKey(StoreScope, StoreAccess, StoreKey* key) {
 StoreResult readStoreDword(StoreKey, const char*, uint32_t*) { return StoreResult::Missing; }
 StoreResult writeStoreDword(StoreKey, const char*, uint32_t) { return StoreResult::Ok; }
 void closeStoreKey(StoreKey) {}
+StoreScope fineSwitchScope() { return StoreScope::User; }
 bool localeDecimalSeparator(char*) { return false; }
 
 void tellUser(WindowHandle, const char*, const char*, MessageIcon) {}

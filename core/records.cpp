@@ -21,6 +21,7 @@ void resetCoreRecords() {
     r250 = R250State{};
     saverWindow = initialSaverWindow;
     secondCount = 0;
+    fineTuneReport = initialFineTuneReport;
     configDialog = initialConfigDialog;
     decimalSeparator = '.';
 }

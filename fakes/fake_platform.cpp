@@ -1,7 +1,6 @@
 #include "fakes/fake_platform.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/config/config_dialog.h"
 #include "core/finetune/finetune.h"
@@ -86,12 +85,17 @@ int64_t calendarSeconds() {
 }
 TimeOfDay localTimeOfDay() { return fake::state.local; }
 TimeOfDay utcTimeOfDay() { return fake::state.utc; }
-bool setUtcTime(const TimeOfDay& utc) {
-    if (fake::state.refuseClockSet) return false;
-    if (fake::state.refuseClockSteps && std::memcmp(&utc, &fake::state.utc, sizeof utc) != 0) return false;
+bool haveClockRight() {
+    ++fake::state.clockProbes;
+    return !fake::state.refuseClockSet;
+}
+bool stepSystemClock(const TimeOfDay& utc, int64_t seconds) {
+    if (fake::state.refuseClockSet || fake::state.refuseClockSteps) return false;
     fake::state.clockSets.push_back(utc);
+    fake::state.clockSteps.push_back(seconds);
     return true;
 }
+bool saverRunsFineTuning() { return fake::state.saverRunsFineTuning; }
 
 // Window.
 uint32_t startTimer(WindowHandle, uint32_t id, uint32_t) {

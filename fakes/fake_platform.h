@@ -90,12 +90,18 @@ struct State {
     TimeOfDay local = {};
     TimeOfDay utc = {};
 
+    // Refuses the right to set the clock, and so every step.
     bool refuseClockSet = false;
-    // Refuses every setting of the clock but to its current value, as
-    // Wine does.
+    // Grants the right but refuses every step, as Wine does (it sets the
+    // clock only to within half a second of its own time).
     bool refuseClockSteps = false;
-    // Every time the clock was set to, in order.
+    int clockProbes = 0;  // haveClockRight's questions
+    // Every step of the clock, in order: the corrected time and the
+    // seconds it moves by.
     std::vector<TimeOfDay> clockSets;
+    std::vector<int64_t> clockSteps;
+    // Whether the saver window runs the check itself (Win32's way).
+    bool saverRunsFineTuning = true;
 
     bool refuseContext = false;
     bool refuseImage = false;
@@ -125,6 +131,7 @@ struct State {
     // written.
     bool refuseUserKey = false;
     bool refuseMachineKey = false;
+    StoreScope fineScope = StoreScope::User;  // where Fine is kept, as on Win32
     std::set<std::string> refuseWrite;
     int openKeys = 0;
     // Every call of the store, in order: "open HKCU\\...", "query xSize",

@@ -45,7 +45,7 @@ int32_t storedDword(const std::string& key, const std::string& name) {
 
 void storeSettings(const Settings& s) {
     for (const SettingField& f : kSettingFields)
-        putDword(keyName(f.scope), f.name, static_cast<uint32_t>(settingValue(s, f)));
+        putDword(keyName(settingScope(f)), f.name, static_cast<uint32_t>(settingValue(s, f)));
 }
 
 }  // namespace fake
@@ -106,6 +106,8 @@ void closeStoreKey(StoreKey key) {
     fake::state.storeLog.push_back("close " + keyOf(key).name);
     --fake::state.openKeys;
 }
+
+StoreScope fineSwitchScope() { return fake::state.fineScope; }
 
 bool localeDecimalSeparator(char separator[4]) {
     ++fake::state.localeReads;

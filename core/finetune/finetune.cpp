@@ -6,6 +6,7 @@
 #include "core/settings/store.h"
 
 int32_t secondCount = 0;
+FineTuneReport fineTuneReport = initialFineTuneReport;
 
 namespace {
 
@@ -14,17 +15,21 @@ namespace {
 void saveOrDisable(WindowHandle window) {
     if (saveSettings() == 0) return;
     tellUser(window, kMessageCaption, "Cannot save settings.\nFinetuning is disabled now.", MessageIcon::Question);
+    fineTuneReport.saveFailed = true;
     settings.Fine = 0;
     saveSettings();
+}
+
+int outcome(FineTuneOutcome o, int result) {
+    fineTuneReport.outcome = o;
+    return result;
 }
 
 }  // namespace
 
 int fineTuneProbe(WindowHandle) {
     if (!fineTuningWouldStep()) return 0;
-    // Setting the clock to its own current value tests the right.
-    const TimeOfDay now = utcTimeOfDay();
-    if (!setUtcTime(now)) {
+    if (!haveClockRight()) {
         settings.Fine = 0;
         return -1;
     }
@@ -32,7 +37,10 @@ int fineTuneProbe(WindowHandle) {
 }
 
 int fineTuneCheck(WindowHandle window) {
-    if (fineTuneProbe(window) <= 0) return 0;
+    fineTuneReport = initialFineTuneReport;
+    const int probe = fineTuneProbe(window);
+    if (probe == 0) return outcome(FineTuneOutcome::Off, 0);
+    if (probe < 0) return outcome(FineTuneOutcome::NoRight, 0);
 
     // Last is a 32-bit value: read as unsigned seconds it holds until 2106.
     const int64_t now = static_cast<uint32_t>(calendarSeconds());
@@ -42,9 +50,9 @@ int fineTuneCheck(WindowHandle window) {
         settings.Last = static_cast<int32_t>(static_cast<uint32_t>(now));
         settings.Rest = 0;
         saveOrDisable(window);
-        return 0;
+        return outcome(FineTuneOutcome::Restarted, 0);
     }
-    if (now < last + kLeastPeriod) return 0;
+    if (now < last + kLeastPeriod) return outcome(FineTuneOutcome::NotDue, 0);
 
     const int64_t acc = settings.Rest + (now - last) * settings.Tune;
     const int64_t d = acc / kUnitsPerSecond;
@@ -52,14 +60,15 @@ int fineTuneCheck(WindowHandle window) {
     TimeOfDay t = utcTimeOfDay();
     const int64_t secs = t.hour * 3600 + t.minute * 60 + t.second + d;
     // Never into the first or last minute of the UTC day, or another day.
-    if (secs <= kEarliestStep || secs >= kLatestStep) return 0;
+    if (secs <= kEarliestStep || secs >= kLatestStep) return outcome(FineTuneOutcome::Pending, 0);
 
+    fineTuneReport.step = d;
     int result = 0;
     if (d != 0) {
         t.second = static_cast<uint16_t>(secs % 60);
         t.minute = static_cast<uint16_t>(secs / 60 % 60);
         t.hour = static_cast<uint16_t>(secs / 3600);
-        result = setUtcTime(t) ? 1 : 0;
+        result = stepSystemClock(t, d) ? 1 : 0;
         if (result == 0) {
             tellUser(window, kMessageCaption, "Cannot adjust CMOS clock.\nFinetuning is disabled now.",
                      MessageIcon::Question);
@@ -71,10 +80,15 @@ int fineTuneCheck(WindowHandle window) {
     settings.Sum = static_cast<int32_t>(static_cast<uint32_t>(settings.Sum) + static_cast<uint32_t>(d));
     settings.Rest = static_cast<int32_t>(acc - d * kUnitsPerSecond);
     saveOrDisable(window);
-    return result;
+    return outcome(d != 0 && result == 0 ? FineTuneOutcome::CannotAdjust : FineTuneOutcome::Stepped, result);
+}
+
+void fineTuneAtCreation(WindowHandle window) {
+    if (saverRunsFineTuning()) fineTuneCheck(window);
 }
 
 void fineTunePerSecond(WindowHandle window) {
+    if (!saverRunsFineTuning()) return;
     ++secondCount;
     if (secondCount > kUpdatesPerCheck) {
         fineTuneCheck(window);

@@ -35,5 +35,32 @@ int fineTuneProbe(WindowHandle window);
 // Makes a step when one is due; nonzero when it set the clock.
 int fineTuneCheck(WindowHandle window);
 
-// The hourly trigger at the end of every per-second update.
+// The saver window's two points of the check: once at its creation, and
+// at the end of every per-second update (every 3601st runs the check).
+// Both do nothing where the saver does not run the check itself
+// (saverRunsFineTuning).
+void fineTuneAtCreation(WindowHandle window);
 void fineTunePerSecond(WindowHandle window);
+
+// Which way the last fineTuneCheck went, for a front end that reports it
+// (the fine-tuning command); the check itself never reads it.
+enum class FineTuneOutcome {
+    None,          // no check has run
+    Off,           // Fine or Tune 0: nothing done, not even the probe
+    NoRight,       // the right to set the clock was refused
+    Restarted,     // a new period began at now; the clock untouched
+    NotDue,        // less than 3 hours since Last: nothing changed
+    Pending,       // the corrected time lies outside the bounds: nothing changed
+    Stepped,       // a step: the clock moved by step seconds (none for 0)
+    CannotAdjust,  // a step whose setting of the clock failed
+};
+
+struct FineTuneReport {
+    FineTuneOutcome outcome;
+    int64_t step;     // d of a step
+    bool saveFailed;  // "Cannot save settings." was told
+};
+
+constexpr FineTuneReport initialFineTuneReport = {FineTuneOutcome::None, 0, false};
+
+extern FineTuneReport fineTuneReport;

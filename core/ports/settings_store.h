@@ -48,3 +48,8 @@ StoreResult readStoreDword(StoreKey key, const char* name, uint32_t* value);
 StoreResult writeStoreDword(StoreKey key, const char* name, uint32_t value);
 
 void closeStoreKey(StoreKey key);
+
+// The key that holds the fine-tuning switch (Fine): the per-user key on
+// Win32; where one clock serves every user and one privileged service runs
+// the check (Linux), the machine-wide key beside the drift it corrects.
+StoreScope fineSwitchScope();

@@ -36,7 +36,7 @@ void saverCreate(WindowHandle window) {
     loadSettings();
     normaliseGeometry();
     placeGroup();
-    fineTuneCheck(window);
+    fineTuneAtCreation(window);
     restartMovementClock();
     advanceMovement();
     markFullRedraw();

@@ -45,7 +45,7 @@ enum class SettingKind {
 };
 
 // One field of the record: the name of its stored value, the key that
-// holds it and its kind. Color, the one unsigned field, has no member
+// holds it (on Win32; settingScope gives this platform's) and its kind. Color, the one unsigned field, has no member
 // here; settingValue and setSettingValue know it.
 struct SettingField {
     const char* name;
@@ -69,6 +69,12 @@ inline void setSettingValue(Settings& s, const SettingField& field, int32_t valu
     } else {
         s.Color = static_cast<uint32_t>(value);
     }
+}
+
+// The key that holds a field: the table's, but for Fine the platform's
+// (fineSwitchScope).
+inline StoreScope settingScope(const SettingField& field) {
+    return field.member == &Settings::Fine ? fineSwitchScope() : field.scope;
 }
 
 // The field of that name (length characters), compared without regard to

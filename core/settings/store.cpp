@@ -50,7 +50,7 @@ void loadSettings() {
     for (const SettingField& f : kSettingFields) {
         const int32_t fallback = settingValue(defaultSettings, f);
         int32_t value = fallback;
-        if (f.scope == StoreScope::User) {
+        if (settingScope(f) == StoreScope::User) {
             value = readDwordValue(keys.user, f.name, fallback);
         } else if (keys.m == StoreResult::Ok) {
             value = readDwordValue(keys.machine, f.name, fallback);
@@ -70,7 +70,7 @@ int32_t saveSettings() {
     // A failed per-user write is neither reported nor in the result.
     int32_t result = static_cast<int32_t>(keys.m);
     for (const SettingField& f : kSettingFields) {
-        if (f.scope == StoreScope::User) {
+        if (settingScope(f) == StoreScope::User) {
             writeDwordValue(keys.user, f.name, settingValue(settings, f));
         } else if (keys.m == StoreResult::Ok) {
             result |= writeDwordValue(keys.machine, f.name, settingValue(settings, f));

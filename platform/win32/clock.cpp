@@ -32,8 +32,21 @@ TimeOfDay utcTimeOfDay() {
     return fromSystemTime(st);
 }
 
-bool setUtcTime(const TimeOfDay& utc) {
+namespace {
+
+bool setSystemTime(const TimeOfDay& utc) {
     const SYSTEMTIME st = {utc.year, utc.month,  utc.dayOfWeek, utc.day,
                            utc.hour, utc.minute, utc.second,    utc.milliseconds};
     return SetSystemTime(&st) != FALSE;
 }
+
+}  // namespace
+
+// The system offers no test of the right but trying: the clock is set to
+// its own current value.
+bool haveClockRight() { return setSystemTime(utcTimeOfDay()); }
+
+// SetSystemTime knows no offset: the corrected time is set.
+bool stepSystemClock(const TimeOfDay& utc, int64_t) { return setSystemTime(utc); }
+
+bool saverRunsFineTuning() { return true; }

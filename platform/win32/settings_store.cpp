@@ -58,3 +58,5 @@ StoreResult writeStoreDword(StoreKey key, const char* name, uint32_t value) {
 }
 
 void closeStoreKey(StoreKey key) { RegCloseKey(toHkey(key)); }
+
+StoreScope fineSwitchScope() { return StoreScope::User; }

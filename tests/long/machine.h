@@ -77,7 +77,7 @@ struct Machine {
     int64_t lagScaled = 0;
     int64_t stepsMs = 0;      // what fine tuning moved the clock by, in total
     int64_t userMs = 0;       // what the user moved the clock by, in total
-    int clockSetsSeen = 0;    // probes and steps through the clock port
+    int clockSetsSeen = 0;    // steps through the clock port
     int wraps = 0;            // of the millisecond clock
 
     // The day of the last publication, so that the date is worked out

@@ -332,7 +332,7 @@ TEST_F(ConfigDialog, TheFineTuningSwitchAsksTheProbeOnWindowsNtOnly) {
             EXPECT_NE(box.text.find("to change your \"user rights\".\n"), std::string::npos);
         }
         if (!c.clockGuarded) {
-            EXPECT_TRUE(fake::state.clockSets.empty()) << "no probe on Windows 95";
+            EXPECT_EQ(fake::state.clockProbes, 0) << "no probe on Windows 95";
         }
     }
 }

@@ -48,13 +48,8 @@ class FineTune : public ::testing::Test {
         return fake::storedDword(machine ? fake::machineKey() : fake::userKey(), name);
     }
 
-    // Clock settings beyond the probe's (which sets the clock to itself).
-    std::vector<TimeOfDay> steps() const {
-        std::vector<TimeOfDay> out;
-        for (const TimeOfDay& t : fake::state.clockSets)
-            if (std::memcmp(&t, &fake::state.utc, sizeof t) != 0) out.push_back(t);
-        return out;
-    }
+    // The steps of the clock.
+    const std::vector<TimeOfDay>& steps() const { return fake::state.clockSets; }
 };
 
 TEST_F(FineTune, OffOrWithoutDriftDoesNothingAtAll) {
@@ -69,17 +64,18 @@ TEST_F(FineTune, OffOrWithoutDriftDoesNothingAtAll) {
         const Settings before = settings;
         EXPECT_EQ(fineTuneProbe(kSaverWindow), 0);
         EXPECT_EQ(fineTuneCheck(kSaverWindow), 0);
-        EXPECT_TRUE(fake::state.clockSets.empty()) << "not even the probe";
+        EXPECT_EQ(fake::state.clockProbes, 0) << "not even the probe";
+        EXPECT_TRUE(fake::state.clockSets.empty());
+        EXPECT_EQ(fineTuneReport.outcome, FineTuneOutcome::Off);
         EXPECT_TRUE(fake::state.storeLog.empty()) << "nothing saved";
         EXPECT_EQ(0, std::memcmp(&before, &settings, sizeof before));
     }
 }
 
-TEST_F(FineTune, TheProbeSetsTheClockToItselfOrSwitchesOff) {
+TEST_F(FineTune, TheProbeAsksForTheRightOrSwitchesOff) {
     EXPECT_EQ(fineTuneProbe(kSaverWindow), 1);
-    ASSERT_EQ(fake::state.clockSets.size(), 1u);
-    EXPECT_EQ(0, std::memcmp(&fake::state.clockSets[0], &fake::state.utc, sizeof(TimeOfDay)))
-        << "milliseconds included";
+    EXPECT_EQ(fake::state.clockProbes, 1);
+    EXPECT_TRUE(fake::state.clockSets.empty()) << "asking moves no clock";
     EXPECT_EQ(settings.Fine, 1);
 
     fake::state.refuseClockSet = true;
@@ -97,6 +93,7 @@ TEST_F(FineTune, ARefusedRightEndsTheCheckSilently) {
     EXPECT_EQ(settings.Last, static_cast<int32_t>(kNow - kDay));
     EXPECT_TRUE(fake::state.storeLog.empty());
     EXPECT_TRUE(fake::state.messageBoxes.empty());
+    EXPECT_EQ(fineTuneReport.outcome, FineTuneOutcome::NoRight);
 }
 
 TEST_F(FineTune, RestartsAPeriodThatIsMissingTooOldOrAhead) {
@@ -121,6 +118,7 @@ TEST_F(FineTune, RestartsAPeriodThatIsMissingTooOldOrAhead) {
         EXPECT_TRUE(steps().empty());
         EXPECT_EQ(stored("Last", true), static_cast<int32_t>(kNow));
         EXPECT_EQ(stored("Rest", true), 0);
+        EXPECT_EQ(fineTuneReport.outcome, FineTuneOutcome::Restarted);
     }
 }
 
@@ -145,6 +143,7 @@ TEST_F(FineTune, NothingBeforeThreeHoursAStepAtExactlyThree) {
     EXPECT_EQ(fineTuneCheck(kSaverWindow), 0);
     EXPECT_EQ(0, std::memcmp(&before, &settings, sizeof before));
     EXPECT_TRUE(fake::state.storeLog.empty());
+    EXPECT_EQ(fineTuneReport.outcome, FineTuneOutcome::NotDue);
 
     // At 10800 seconds: a step of d = 0, which sets no clock but carries
     // the accumulation and saves.
@@ -155,6 +154,8 @@ TEST_F(FineTune, NothingBeforeThreeHoursAStepAtExactlyThree) {
     EXPECT_EQ(settings.Rest, 10800 * 150);
     EXPECT_EQ(settings.Sum, 0);
     EXPECT_EQ(stored("Rest", true), 10800 * 150);
+    EXPECT_EQ(fineTuneReport.outcome, FineTuneOutcome::Stepped);
+    EXPECT_EQ(fineTuneReport.step, 0);
 }
 
 struct StepCase {
@@ -195,11 +196,16 @@ TEST_F(FineTune, StepsByTheWholeSecondsAndCarriesTheRest) {
             EXPECT_EQ(result, 0);
             EXPECT_TRUE(steps().empty());
             EXPECT_EQ(0, std::memcmp(&before, &settings, sizeof before)) << "due again at the next check";
+            EXPECT_EQ(fineTuneReport.outcome, FineTuneOutcome::Pending);
             continue;
         }
         EXPECT_EQ(result, 1);
         const std::vector<TimeOfDay> made = steps();
         ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(fake::state.clockSteps, std::vector<int64_t>{c.d}) << "the step is handed over as an offset too";
+        EXPECT_EQ(fineTuneReport.outcome, FineTuneOutcome::Stepped);
+        EXPECT_EQ(fineTuneReport.step, c.d);
+        EXPECT_FALSE(fineTuneReport.saveFailed);
         EXPECT_EQ(secondsOf(made[0]), secondsOf(c.utc) + c.d);
         EXPECT_EQ(made[0].day, c.utc.day) << "the date stays";
         EXPECT_EQ(made[0].milliseconds, c.utc.milliseconds);
@@ -228,6 +234,7 @@ TEST_F(FineTune, AClockThatCannotBeSetIsReportedAndTheStepStillCounted) {
     EXPECT_EQ(settings.Last, static_cast<int32_t>(kNow));
     EXPECT_EQ(stored("Fine", false), 0);
     EXPECT_EQ(stored("Sum", true), 1);
+    EXPECT_EQ(fineTuneReport.outcome, FineTuneOutcome::CannotAdjust);
 }
 
 TEST_F(FineTune, AFailedSaveIsReportedAndTheSwitchSavedOnceMore) {
@@ -243,6 +250,8 @@ TEST_F(FineTune, AFailedSaveIsReportedAndTheSwitchSavedOnceMore) {
     int opens = 0;
     for (const std::string& e : fake::state.storeLog) opens += e == "open " + fake::userKey();
     EXPECT_EQ(opens, 2);
+    EXPECT_EQ(fineTuneReport.outcome, FineTuneOutcome::Stepped);
+    EXPECT_TRUE(fineTuneReport.saveFailed);
 }
 
 TEST_F(FineTune, ARestartWhoseSaveFailsIsReportedToo) {
@@ -251,6 +260,19 @@ TEST_F(FineTune, ARestartWhoseSaveFailsIsReportedToo) {
     ASSERT_EQ(fake::state.messageBoxes.size(), 1u);
     EXPECT_EQ(fake::state.messageBoxes[0].text, "Cannot save settings.\nFinetuning is disabled now.");
     EXPECT_EQ(settings.Fine, 0);
+    EXPECT_EQ(fineTuneReport.outcome, FineTuneOutcome::Restarted);
+    EXPECT_TRUE(fineTuneReport.saveFailed);
+}
+
+// Where the switch is kept machine-wide (Linux), the check reads and
+// stores it there, beside the drift.
+TEST_F(FineTune, AMachineWideSwitchIsStoredBesideTheDrift) {
+    fake::state.fineScope = StoreScope::Machine;
+    fake::state.refuseClockSteps = true;
+    settings.Last = static_cast<int32_t>(kNow - kDay);
+    EXPECT_EQ(fineTuneCheck(kSaverWindow), 0);
+    EXPECT_EQ(stored("Fine", true), 0);
+    EXPECT_EQ(fake::state.store[fake::userKey()].count("Fine"), 0u);
 }
 
 TEST_F(FineTune, WorksPastTheSignedThirtyTwoBitCalendar) {
@@ -276,6 +298,24 @@ TEST_F(FineTune, TheHourlyTriggerRunsAtThe3601stUpdate) {
     fineTunePerSecond(kSaverWindow);
     EXPECT_EQ(secondCount, 0);
     EXPECT_EQ(settings.Last, static_cast<int32_t>(kNow)) << "the check restarted the period";
+}
+
+// Where the check runs elsewhere (Linux), the saver window's two points do
+// nothing: no probe, no step, no save, and the count stands still.
+TEST_F(FineTune, ASaverThatDoesNotRunTheCheckNeverTouchesClockOrState) {
+    fake::state.saverRunsFineTuning = false;
+    settings.Last = static_cast<int32_t>(kNow - kDay);
+    fineTuneAtCreation(kSaverWindow);
+    for (int i = 0; i < 2 * kUpdatesPerCheck; ++i) fineTunePerSecond(kSaverWindow);
+    EXPECT_EQ(secondCount, 0);
+    EXPECT_EQ(fake::state.clockProbes, 0);
+    EXPECT_TRUE(fake::state.clockSets.empty());
+    EXPECT_TRUE(fake::state.storeLog.empty());
+    EXPECT_EQ(fineTuneReport.outcome, FineTuneOutcome::None);
+
+    fake::state.saverRunsFineTuning = true;
+    fineTuneAtCreation(kSaverWindow);
+    EXPECT_EQ(fake::state.clockSteps, std::vector<int64_t>{1}) << "the same record where the saver runs it";
 }
 
 // The saver window runs the check at creation and once an hour; a message
