@@ -8,3 +8,11 @@ foreach(core ${VEXO_CORE_VARIANTS})
   string(REPLACE vexo_core vexo_fakes fakes ${core})
   target_link_libraries(${fakes} PUBLIC GTest::gtest)
 endforeach()
+
+# The clock port of the commands' test build (vexo32_fakeclock, in
+# tests/posix): a clock in files, for driving vexo32 --fine-tune without
+# any clock being set. Natively only; it needs no GoogleTest.
+if(NOT WIN32)
+  add_library(vexo_fake_file_clock OBJECT ${CMAKE_CURRENT_LIST_DIR}/file_clock.cpp)
+  target_link_libraries(vexo_fake_file_clock PUBLIC vexo_core)
+endif()

@@ -190,6 +190,107 @@ Document parseDocument(const std::string& text) {
     return doc;
 }
 
+namespace {
+
+void appendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool decodeUtf16(const std::string& bytes, bool bigEndian, std::string& text, std::string& reason) {
+    if (bytes.size() % 2 != 0) {
+        reason = "it is UTF-16 text of an odd number of bytes";
+        return false;
+    }
+    const auto unit = [&](size_t i) {
+        const uint32_t a = static_cast<uint8_t>(bytes[i]);
+        const uint32_t b = static_cast<uint8_t>(bytes[i + 1]);
+        return bigEndian ? a << 8 | b : b << 8 | a;
+    };
+    text.clear();
+    for (size_t i = 2; i < bytes.size(); i += 2) {
+        uint32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+            const uint32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (c >= 0xD800 && c < 0xE000) {
+            reason = "it is UTF-16 text with a lone surrogate";
+            return false;
+        }
+        appendUtf8(text, c);
+    }
+    return true;
+}
+
+// UTF-8 as written by decodeUtf16 (and by a person's editor), back to
+// UTF-16; a byte that starts no sequence stands for itself.
+std::string encodeUtf16(const std::string& text, bool bigEndian) {
+    std::string out;
+    const auto put = [&](uint32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    };
+    put(0xFEFF);
+    for (size_t i = 0; i < text.size();) {
+        const uint8_t b = static_cast<uint8_t>(text[i]);
+        const size_t n = b >= 0xF0 && b < 0xF8 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        uint32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+        bool whole = n == 1 || i + n <= text.size();
+        for (size_t k = 1; whole && k < n; ++k) {
+            const uint8_t next = static_cast<uint8_t>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            c = c << 6 | (next & 0x3F);
+        }
+        if (!whole || c > 0x10FFFF) {
+            c = b;
+            i += 1;
+        } else {
+            i += n;
+        }
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool readDocument(const std::string& bytes, Document& doc, std::string& reason) {
+    const bool little = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+    const bool big = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
+    if (!little && !big) {
+        doc = parseDocument(bytes);
+        return true;
+    }
+    std::string text;
+    if (!decodeUtf16(bytes, big, text, reason)) return false;
+    doc = parseDocument(text);
+    doc.encoding = big ? Encoding::Utf16Be : Encoding::Utf16Le;
+    return true;
+}
+
 std::string documentText(const Document& doc) {
     const char* end = doc.crlf ? "\r\n" : "\n";
     std::string text;
@@ -197,7 +298,8 @@ std::string documentText(const Document& doc) {
         text += line;
         text += end;
     }
-    return text;
+    if (doc.encoding == Encoding::Bytes) return text;
+    return encodeUtf16(text, doc.encoding == Encoding::Utf16Be);
 }
 
 Document newDocument(const std::string& keyName) {

@@ -30,12 +30,23 @@ struct Value {
     std::vector<uint8_t> data;
 };
 
+// How the file's text is written: its bytes as they are (ASCII, UTF-8), or
+// UTF-16 after a byte-order mark, as regedit exports ("Windows Registry
+// Editor Version 5.00"), little-endian (FF FE) or big-endian (FE FF).
+enum class Encoding { Bytes, Utf16Le, Utf16Be };
+
 struct Document {
-    std::vector<std::string> lines;  // without their line ends
+    std::vector<std::string> lines;  // without their line ends; UTF-8 where the file is UTF-16
     bool crlf = false;               // the file's line ends: CR LF, else LF
+    Encoding encoding = Encoding::Bytes;
 };
 
+// Text of encoding Bytes.
 Document parseDocument(const std::string& text);
+// A file's bytes, of either encoding. False, with the reason, for UTF-16
+// that does not decode (an odd number of bytes, a lone surrogate).
+bool readDocument(const std::string& bytes, Document& doc, std::string& reason);
+// The file's bytes, in the document's encoding (and byte-order mark).
 std::string documentText(const Document& doc);
 
 // A new file: the format's first line and the key's section line.

@@ -6,7 +6,7 @@
 #include "core/settings/drift_text.h"
 #include "core/settings/settings_text.h"
 #include "core/settings/store.h"
-#include "platform/posix/settings_places.h"
+#include "platform/posix/settings_store.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string unsaved(const Settings& wanted, bool machineToo) {
     const bool haveMachine =
         machineToo && openStoreKey(StoreScope::Machine, StoreAccess::Read, &machine) == StoreResult::Ok;
     for (const SettingField& f : kSettingFields) {
-        const bool machineWide = f.scope == StoreScope::Machine;
+        const bool machineWide = settingScope(f) == StoreScope::Machine;
         if (machineWide && !machineToo) continue;
         const bool have = machineWide ? haveMachine : haveUser;
         const uint32_t w = static_cast<uint32_t>(settingValue(wanted, f));
@@ -36,6 +36,16 @@ std::string unsaved(const Settings& wanted, bool machineToo) {
     return names;
 }
 
+// The locks are the command's for its whole run.
+struct HeldLocks {
+    ~HeldLocks() { unlockStoreKeys(); }
+};
+
+int nothingChanged(std::FILE* err, const std::string& why) {
+    std::fprintf(err, "vexo32: %s; nothing was changed\n", why.c_str());
+    return 1;
+}
+
 }  // namespace
 
 int showSettings(std::FILE* out) {
@@ -44,17 +54,15 @@ int showSettings(std::FILE* out) {
     return 0;
 }
 
-int setSettings(const std::vector<std::string>& assignments, bool mayTuneClock, std::FILE* err) {
+int setSettings(const std::vector<std::string>& assignments, bool mayTuneClock, std::FILE* out, std::FILE* err) {
     readDecimalSeparator();
     std::vector<SettingChange> changes;
     bool wrong = false;
-    bool machineNamed = false;
     for (const std::string& a : assignments) {
         SettingChange c{};
         std::string error;
         if (parseSettingChange(a, c, error)) {
             changes.push_back(c);
-            machineNamed = machineNamed || kSettingFields[c.field].scope == StoreScope::Machine;
         } else {
             std::fprintf(err, "vexo32: %s\n", error.c_str());
             wrong = true;
@@ -65,37 +73,54 @@ int setSettings(const std::vector<std::string>& assignments, bool mayTuneClock, 
         return 2;
     }
 
+    // The per-user key is saved whatever is named; the machine-wide one
+    // where this process may write it, and must be where a change goes.
+    const HeldLocks held;
+    std::string reason;
+    if (!lockStoreKey(StoreScope::User, reason))
+        return nothingChanged(err, "the settings of this user cannot be saved in " + storeFileOf(StoreScope::User) +
+                                       ": " + reason);
+    std::string machineReason;
+    const bool machineLocked = lockStoreKey(StoreScope::Machine, machineReason);
+
     loadSettings();
-    const bool wasOn = settings.Fine != 0;
+    const Settings loaded = settings;
     for (const SettingChange& c : changes) setSettingValue(settings, kSettingFields[c.field], c.value);
-    int status = 0;
-    if ((settings.Fine != 0) != wasOn) {
+    if ((settings.Fine != 0) != (loaded.Fine != 0)) {
         switchFineTuning(settings.Fine != 0);
-        if (fineTuningWouldStep() && !mayTuneClock) {
-            std::fprintf(err,
-                         "vexo32: fine tuning needs the right to set the system clock (CAP_SYS_TIME), which this "
-                         "user lacks; it stays off\n");
-            settings.Fine = 0;
-            status = 1;
-        }
+        if (fineTuningWouldStep() && !mayTuneClock)
+            return nothingChanged(err,
+                                  "fine tuning needs the right to set the system clock (CAP_SYS_TIME), which this "
+                                  "user lacks");
+    }
+    normaliseGeometry();
+
+    // A change of a machine-wide value that cannot be stored changes
+    // nothing at all.
+    std::vector<bool> named(kSettingCount, false);
+    for (const SettingChange& c : changes) named[static_cast<size_t>(c.field)] = true;
+    bool machineChanged = false;
+    for (int i = 0; i < kSettingCount; ++i) {
+        const SettingField& f = kSettingFields[i];
+        if (settingScope(f) != StoreScope::Machine) continue;
+        if (!named[static_cast<size_t>(i)] && settingValue(settings, f) == settingValue(loaded, f)) continue;
+        machineChanged = true;
+        if (!machineLocked)
+            return nothingChanged(err, std::string(f.name) + " is kept machine-wide in " +
+                                           storeFileOf(StoreScope::Machine) + ", which this process may not change: " +
+                                           machineReason);
     }
 
-    // A user who may not write the machine-wide settings can still set
-    // his own; the save then fails only for what he named there.
-    StoreKey user = nullptr;
-    if (openStoreKey(StoreScope::User, StoreAccess::ReadWrite, &user) != StoreResult::Ok) {
-        saveEditedSettings();  // says that it cannot save
-        return 1;
-    }
-    closeStoreKey(user);
-    const int32_t result = saveEditedSettings();
-    const std::string missing = unsaved(settings, machineNamed);
+    saveSettings();
+    const std::string missing = unsaved(settings, machineChanged);
     if (!missing.empty()) {
-        const bool machineMissing = result != 0 && machineNamed;
-        std::fprintf(err, "vexo32: could not save %s%s%s\n", missing.c_str(),
-                     machineMissing ? ": the machine-wide settings cannot be written in " : "",
-                     machineMissing ? places::machineFile().c_str() : "");
+        std::fprintf(err, "vexo32: could not save %s\n", missing.c_str());
         return 1;
     }
-    return status;
+    for (int i = 0; i < kSettingCount; ++i) {
+        const SettingField& f = kSettingFields[i];
+        if (named[static_cast<size_t>(i)] || settingValue(settings, f) != settingValue(loaded, f))
+            std::fprintf(out, "%s\n", settingText(settings, f).c_str());
+    }
+    return 0;
 }

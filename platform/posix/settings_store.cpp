@@ -2,35 +2,69 @@
 // the per-user key in user.reg, the machine-wide key in machine.reg
 // (settings_places.h says where), each in the section named after the key.
 //
-// Opening a key for writing makes its folder where missing and reads its
-// file, or creates the file with the key in it; it fails when the folder
-// can be neither made nor written, or the file is there but cannot be
-// read. So the machine-wide key is off for a user who may not write there,
-// as on Windows NT. Opening for reading only reads the file. Each value
-// set rewrites a temporary file beside the key's file with all of the
-// key's lines, flushed to the disk, and its result is the result of that
-// write; closing the key renames the temporary file over the key's file. A
-// save thus leaves the old file or the new one, never a part of either.
+// Opening a key reads its file. Opening for writing makes the key where
+// it is missing, as the registry does: the per-user one (with its folder)
+// for anyone, the machine-wide one only while this process holds its lock.
+// It fails (CannotOpen) when the key is missing and cannot be made, or the
+// file is there but cannot be read. A file that is no settings file to
+// read (settings_files.h: a FIFO, a device, a folder, too large, UTF-16
+// that does not decode, or for the machine-wide key one that is not
+// trusted) is told once, and its key opens empty, so that its values take
+// their defaults; nothing is written over it. Opening for reading only
+// reads the file.
+//
+// Each value set rewrites a temporary file beside the key's file with all
+// of the key's lines, flushed to the disk, and its result is the result of
+// that write; closing the key renames the temporary file over the key's
+// file. A save thus leaves the old file or the new one, never a part of
+// either. Values can be set where the key's folder may be written (and,
+// machine-wide, the lock is held); elsewhere each set is CannotWrite and
+// the file stays as it is, so that a user.reg in a read-only folder is
+// still read.
+#include "platform/posix/settings_store.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <set>
 #include <string>
 
 #include "core/ports/settings_store.h"
-#include "platform/posix/file_replace.h"
+#include "core/ports/tell_user.h"
 #include "platform/posix/reg_text.h"
+#include "platform/posix/settings_files.h"
 #include "platform/posix/settings_places.h"
 
 namespace {
 
 struct FileKey {
-    bool writable;
-    std::string keyName;  // the section of the file
-    std::string path;
+    bool writable = false;  // values may be set
+    bool inMemory = false;  // the per-user key of a process that runs for no user
+    std::string keyName;    // the section of the file
+    files::Folder folder;
+    std::string name;  // the file's name in the folder
+    mode_t mode = 0;   // its permissions, kept by a replacement
     regtext::Document doc;
     files::Replacement replacement;
-    bool replacing;      // a temporary file is open
-    bool lastWriteGood;  // it holds the newest content
+    bool replacing = false;      // a temporary file is open
+    bool lastWriteGood = false;  // it holds the newest content
 };
 
 FileKey* keyOf(StoreKey key) { return reinterpret_cast<FileKey*>(key); }
+
+bool userKeyInMemory = false;
+int heldLocks[2] = {-1, -1};  // per scope
+
+int& lockOf(StoreScope scope) { return heldLocks[scope == StoreScope::User ? 0 : 1]; }
+
+files::Trust trustOf(StoreScope scope) {
+    return scope == StoreScope::User ? files::Trust::Own : files::Trust::Machine;
+}
+
+// The machine-wide file is read by everyone, whatever the umask of root.
+mode_t newModeOf(StoreScope scope) { return scope == StoreScope::User ? files::newFileMode() : 0644; }
 
 // The section of a key: its path under the root it has in the registry.
 std::string sectionOf(StoreScope scope) {
@@ -38,37 +72,112 @@ std::string sectionOf(StoreScope scope) {
            storeKeyPath(scope);
 }
 
+// A process opens its keys many times (each load, each save): what is
+// wrong with a file is told once.
+void tellNotUsed(const std::string& path, const std::string& reason) {
+    static std::set<std::string> told;
+    const std::string text = path + " is not used: " + reason + "; its settings take their defaults";
+    if (told.insert(text).second) tellUser(nullptr, kMessageCaption, text.c_str(), MessageIcon::Question);
+}
+
+StoreKey handOut(FileKey* k, StoreKey* key) {
+    *key = reinterpret_cast<StoreKey>(k);
+    return *key;
+}
+
+// Creates the missing key's file, unless another process creates it
+// first; 0, EEXIST, or an errno value.
+int createKeyFile(StoreScope scope, FileKey& k) {
+    files::Replacement r;
+    int e = files::beginReplacement(k.folder, k.name, newModeOf(scope), r);
+    if (e != 0) return e;
+    e = files::writeReplacement(r, regtext::documentText(k.doc));
+    if (e != 0) {
+        files::abandonReplacement(r);
+        return e;
+    }
+    return files::commitNewFile(r);
+}
+
 }  // namespace
+
+std::string storeFileOf(StoreScope scope) {
+    return scope == StoreScope::User ? places::userFile() : places::machineFile();
+}
 
 StoreResult openStoreKey(StoreScope scope, StoreAccess access, StoreKey* key) {
     *key = nullptr;
-    const std::string folder = scope == StoreScope::User ? places::userFolder() : places::machineFolder();
-    const char* fileName = scope == StoreScope::User ? places::kUserFileName : places::kMachineFileName;
-    const bool writable = access == StoreAccess::ReadWrite;
-    if (folder.empty()) return writable ? StoreResult::CannotOpen : StoreResult::Missing;
-    if (writable) {
-        if (files::makeFolders(folder) != 0) return StoreResult::CannotOpen;
-        if (!files::folderWritable(folder)) return StoreResult::CannotOpen;
-    }
+    const bool forWriting = access == StoreAccess::ReadWrite;
     const std::string keyName = sectionOf(scope);
-    const std::string path = files::resolvedPath(folder + "/" + fileName);
-    std::string text;
-    regtext::Document doc;
-    switch (files::readWholeFile(path, text)) {
-        case files::ReadResult::Read:
-            doc = regtext::parseDocument(text);
-            break;
-        case files::ReadResult::Missing:
-            if (!writable) return StoreResult::Missing;
-            // Where the key is missing it is created, as the registry does.
-            doc = regtext::newDocument(keyName);
-            if (files::replaceFile(path, regtext::documentText(doc)) != 0) return StoreResult::CannotOpen;
-            break;
-        case files::ReadResult::Failed:
-            return StoreResult::CannotOpen;
+    if (scope == StoreScope::User && userKeyInMemory) {
+        FileKey* k = new FileKey;
+        k->writable = k->inMemory = true;
+        k->keyName = keyName;
+        k->doc = regtext::newDocument(keyName);
+        handOut(k, key);
+        return StoreResult::Ok;
     }
-    if (writable) files::removeLeftoverTemporaries(path);
-    *key = reinterpret_cast<StoreKey>(new FileKey{writable, keyName, path, doc, files::Replacement{}, false, false});
+    const std::string path = storeFileOf(scope);
+    if (path.empty()) return forWriting ? StoreResult::CannotOpen : StoreResult::Missing;
+    const files::Trust trust = trustOf(scope);
+    const bool locked = lockOf(scope) >= 0;
+    // Who may make the key where it is missing.
+    const bool mayCreate = forWriting && (scope == StoreScope::User || locked);
+
+    std::string folderPath;
+    FileKey* k = new FileKey;
+    k->keyName = keyName;
+    files::placeOf(path, trust, folderPath, k->name);
+    std::string reason;
+    int e = files::openFolder(folderPath, trust, k->folder, reason);
+    if (e == ENOENT && mayCreate && files::makeFolders(folderPath, trust) == 0)
+        e = files::openFolder(folderPath, trust, k->folder, reason);
+
+    StoreResult result = StoreResult::Ok;
+    bool refused = e < 0;
+    for (int attempt = 0; e == 0 && attempt < 2; ++attempt) {
+        std::string bytes;
+        switch (files::readFile(k->folder, k->name, trust, bytes, reason, &k->mode)) {
+            case files::ReadResult::Read:
+                refused = !regtext::readDocument(bytes, k->doc, reason);
+                break;
+            case files::ReadResult::Missing:
+                if (!mayCreate) {
+                    result = forWriting ? StoreResult::CannotOpen : StoreResult::Missing;
+                    break;
+                }
+                k->doc = regtext::newDocument(keyName);
+                k->mode = newModeOf(scope);
+                e = createKeyFile(scope, *k);
+                if (e == EEXIST) {  // made by another process meanwhile: read that
+                    e = 0;
+                    continue;
+                }
+                if (e != 0) result = StoreResult::CannotOpen;
+                break;
+            case files::ReadResult::Refused:
+                refused = true;
+                break;
+            case files::ReadResult::Failed:
+                result = StoreResult::CannotOpen;
+                break;
+        }
+        break;
+    }
+    if (e > 0) result = forWriting ? StoreResult::CannotOpen : StoreResult::Missing;
+    if (refused) {
+        tellNotUsed(path, e < 0 ? "its folder " + folderPath + " is refused: " + reason : reason);
+        // Opened for writing, an empty key that keeps the file as it is.
+        if (!forWriting) result = StoreResult::Missing;
+        k->doc = regtext::newDocument(keyName);
+    }
+    if (result != StoreResult::Ok) {
+        delete k;
+        return result;
+    }
+    k->writable = forWriting && !refused && (scope == StoreScope::User || locked) && files::folderWritable(k->folder);
+    if (k->writable) files::removeLeftoverTemporaries(k->folder, k->name);
+    handOut(k, key);
     return StoreResult::Ok;
 }
 
@@ -85,12 +194,16 @@ StoreResult readStoreDword(StoreKey key, const char* name, uint32_t* value) {
 StoreResult writeStoreDword(StoreKey key, const char* name, uint32_t value) {
     FileKey* k = keyOf(key);
     if (!k->writable) return StoreResult::CannotWrite;
-    if (!k->replacing) {
-        if (files::beginReplacement(k->path, k->replacement) != 0) return StoreResult::CannotWrite;
-        k->replacing = true;
-    }
     regtext::Document changed = k->doc;
     regtext::setDword(changed, k->keyName, name, value);
+    if (k->inMemory) {
+        k->doc = changed;
+        return StoreResult::Ok;
+    }
+    if (!k->replacing) {
+        if (files::beginReplacement(k->folder, k->name, k->mode, k->replacement) != 0) return StoreResult::CannotWrite;
+        k->replacing = true;
+    }
     k->lastWriteGood = files::writeReplacement(k->replacement, regtext::documentText(changed)) == 0;
     if (!k->lastWriteGood) return StoreResult::CannotWrite;
     k->doc = changed;
@@ -110,3 +223,71 @@ void closeStoreKey(StoreKey key) {
     }
     delete k;
 }
+
+// One clock serves every user; the service that corrects it reads the
+// switch beside the drift.
+StoreScope fineSwitchScope() { return StoreScope::Machine; }
+
+bool lockStoreKey(StoreScope scope, std::string& reason) {
+    if (scope == StoreScope::User && userKeyInMemory) return true;
+    if (lockOf(scope) >= 0) return true;
+    const std::string path = storeFileOf(scope);
+    if (path.empty()) {
+        reason = "there is no home folder to keep the per-user settings in";
+        return false;
+    }
+    const files::Trust trust = trustOf(scope);
+    std::string folderPath, name;
+    files::placeOf(path, trust, folderPath, name);
+    files::Folder folder;
+    int e = files::openFolder(folderPath, trust, folder, reason);
+    if (e == ENOENT) {
+        e = files::makeFolders(folderPath, trust);
+        if (e != 0) {
+            reason = "its folder " + folderPath + " cannot be made: " + std::strerror(e);
+            return false;
+        }
+        e = files::openFolder(folderPath, trust, folder, reason);
+    }
+    if (e < 0) {
+        reason = "its folder " + folderPath + " is refused: " + reason;
+        return false;
+    }
+    if (e > 0) {
+        reason = "its folder " + folderPath + " cannot be opened: " + std::strerror(e);
+        return false;
+    }
+    if (!files::folderWritable(folder)) {
+        reason = "its folder " + folderPath + " may not be written by this user";
+        return false;
+    }
+    int lock = -1;
+    if (!files::takeLock(folder, name, kLockWaitSeconds, lock, reason)) return false;
+    // The file itself must be one to replace.
+    std::string bytes;
+    regtext::Document doc;
+    switch (files::readFile(folder, name, trust, bytes, reason)) {
+        case files::ReadResult::Read:
+            if (regtext::readDocument(bytes, doc, reason)) break;
+            [[fallthrough]];
+        case files::ReadResult::Refused:
+            reason = "it is not used: " + reason;
+            files::releaseLock(lock);
+            return false;
+        case files::ReadResult::Failed:
+            reason = "it cannot be read: " + reason;
+            files::releaseLock(lock);
+            return false;
+        case files::ReadResult::Missing:
+            break;
+    }
+    lockOf(scope) = lock;
+    return true;
+}
+
+void unlockStoreKeys() {
+    files::releaseLock(lockOf(StoreScope::Machine));
+    files::releaseLock(lockOf(StoreScope::User));
+}
+
+void keepUserKeyInMemory(bool inMemory) { userKeyInMemory = inMemory; }

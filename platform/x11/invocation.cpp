@@ -6,6 +6,7 @@ const char kUsage[] =
     "usage: vexo32 [-root | -window-id ID] [-display NAME]\n"
     "       vexo32 --show\n"
     "       vexo32 --set NAME=VALUE...\n"
+    "       vexo32 --fine-tune\n"
     "Shows the time as blocks. Without -root or -window-id it opens a window of\n"
     "its own, which a key press or its close button ends.\n";
 
@@ -96,6 +97,8 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
             inv.action = Action::Set;
             for (++i; i < argc; ++i) inv.assignments.push_back(argv[i]);
             if (inv.assignments.empty()) return failure("--set needs at least one NAME=VALUE");
+        } else if (name == "fine-tune" && !hasValue) {
+            inv.action = Action::FineTune;
         } else if ((name == "help" || name == "h") && !hasValue) {
             inv.action = Action::Help;
         } else {
@@ -105,7 +108,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
     if (root && haveWindow) return failure("-root and -window-id exclude each other");
     if (inv.action == Action::Help) return inv;
     if (inv.action != Action::Run) {
-        if (root || haveWindow) return failure("--show and --set draw nothing: no -root or -window-id with them");
+        if (root || haveWindow) return failure("--show, --set and --fine-tune draw nothing: no -root or -window-id with them");
         return inv;
     }
     if (haveWindow) {

@@ -8,6 +8,7 @@
 //   vexo32 -window-id ID        the given window (the settings' preview)
 //   vexo32 --show               prints the stored settings
 //   vexo32 --set NAME=VALUE...  changes them
+//   vexo32 --fine-tune          one fine-tuning check of the clock
 //
 // With neither -root nor -window-id, a window named by XSCREENSAVER_WINDOW
 // is used as with -root: the screen saver daemon's window, which stands
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-enum class Action { Run, Show, Set, Help };
+enum class Action { Run, Show, Set, FineTune, Help };
 enum class Target {
     OwnWindow,  // a window of its own
     Screen,     // a window that stands for the whole screen

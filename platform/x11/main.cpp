@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/posix/clock.h"
+#include "core/ports/clock.h"
+#include "platform/posix/finetune_command.h"
 #include "platform/posix/screen.h"
 #include "platform/posix/settings_command.h"
 #include "platform/x11/event_loop.h"
@@ -32,13 +33,16 @@ int main(int argc, char** argv) {
     switch (invocation.action) {
         case Action::Help:
             std::fputs(kUsage, stdout);
+            std::fputs(kFineTuneStatuses, stdout);
             return 0;
         case Action::Show:
             fitToScreen(invocation);
             return showSettings(stdout);
         case Action::Set:
             fitToScreen(invocation);
-            return setSettings(invocation.assignments, haveClockRight(), stderr);
+            return setSettings(invocation.assignments, haveClockRight(), stdout, stderr);
+        case Action::FineTune:
+            return runFineTune(stdout);
         case Action::Run:
             break;
     }

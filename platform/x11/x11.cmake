@@ -21,11 +21,11 @@ foreach(target vexo_x11 vexo_x11_sanitized)
 endforeach()
 
 add_executable(vexo32 ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
-target_link_libraries(vexo32 PRIVATE vexo_x11 vexo_posix vexo_core)
+target_link_libraries(vexo32 PRIVATE vexo_x11 vexo_posix vexo_posix_clock vexo_core)
 # A saver runs for hours beside everything else: the C++ runtime is linked
 # in, only the parts the saver uses, so that its pages are not mapped and
 # relocated at every start, and no library is loaded that it does not need.
-foreach(target vexo32 vexo_x11 vexo_posix)
+foreach(target vexo32 vexo_x11 vexo_posix vexo_posix_clock)
   target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
 endforeach()
 target_link_options(vexo32 PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections -Wl,--as-needed)

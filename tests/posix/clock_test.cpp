@@ -1,6 +1,14 @@
-// The clocks' arithmetic. Nothing here reads or sets a real clock.
+// The clocks' arithmetic, and the right to set the clock. Nothing here
+// sets a clock.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <string>
+
+#include "core/ports/clock.h"
 #include "platform/posix/clock.h"
 
 namespace {
@@ -50,45 +58,47 @@ TEST(ClockFields, BrokenDownTimesHaveTheFieldsOfATimeOfDay) {
     EXPECT_EQ(t.milliseconds, 987);
 }
 
-TEST(ClockFields, AUtcTimeOfDayIsTheInstantItNames) {
-    const struct {
-        TimeOfDay utc;
-        time_t sec;
-        long nsec;
-    } valid[] = {
-        {{1970, 1, 4, 1, 0, 0, 0, 0}, 0, 0},
-        {{2000, 2, 2, 29, 12, 34, 56, 789}, 951827696, 789000000},
-        {{2024, 12, 2, 31, 23, 59, 59, 999}, 1735689599, 999000000},
-        {{2038, 1, 2, 19, 3, 14, 8, 0}, 2147483648, 0},
-    };
-    for (const auto& c : valid) {
-        timespec t = {};
-        ASSERT_TRUE(instantOfUtc(c.utc, t)) << c.sec;
-        EXPECT_EQ(t.tv_sec, c.sec);
-        EXPECT_EQ(t.tv_nsec, c.nsec);
-    }
-    const TimeOfDay invalid[] = {
-        {1969, 12, 0, 31, 23, 59, 59, 0}, {2025, 0, 0, 1, 0, 0, 0, 0},  {2025, 13, 0, 1, 0, 0, 0, 0},
-        {1900, 2, 0, 29, 0, 0, 0, 0},     {2025, 2, 0, 29, 0, 0, 0, 0}, {2024, 2, 0, 30, 0, 0, 0, 0},
-        {2025, 4, 0, 31, 0, 0, 0, 0},     {2025, 1, 0, 0, 0, 0, 0, 0},  {2025, 1, 0, 1, 24, 0, 0, 0},
-        {2025, 1, 0, 1, 0, 60, 0, 0},     {2025, 1, 0, 1, 0, 0, 60, 0}, {2025, 1, 0, 1, 0, 0, 0, 1000},
-    };
-    for (const TimeOfDay& t : invalid) {
-        timespec out = {};
-        EXPECT_FALSE(instantOfUtc(t, out)) << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":"
-                                           << t.minute << ":" << t.second << "." << t.milliseconds;
-    }
+// The right to set the clock is asked of the kernel; asking sets nothing.
+// The kernel's own account of it is the CapEff line of /proc/self/status.
+bool capEffHoldsSysTime() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("CapEff:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> CAP_SYS_TIME & 1) != 0;
+    ADD_FAILURE() << "no CapEff in /proc/self/status";
+    return false;
 }
 
-TEST(ClockFields, EveryInstantComesBackFromItsBrokenDownUtcTime) {
-    for (time_t s = 0; s < 4102444800; s += 86400 * 37 + 3607) {
-        tm f;
-        gmtime_r(&s, &f);
-        timespec back = {};
-        ASSERT_TRUE(instantOfUtc(timeOfDayOf(f, 250000000), back)) << s;
-        ASSERT_EQ(back.tv_sec, s);
-        ASSERT_EQ(back.tv_nsec, 250000000);
+TEST(ClockRight, IsTheEffectiveCapabilityToSetTheTime) {
+    EXPECT_EQ(haveClockRight(), capEffHoldsSysTime());
+}
+
+// A process without the capability: the probe says so, and the kernel
+// refuses a step (of 0 seconds, and only once the probe and the kernel's
+// account agree that the right is gone, so that nothing could move even
+// where dropping it failed). As root that is a child that becomes user
+// 65534; otherwise this process, which holds no capability.
+TEST(ClockRight, WithoutItTheProbeSaysNoAndAStepIsRefused) {
+    const auto check = [] {
+        if (haveClockRight() || capEffHoldsSysTime()) return 3;
+        if (stepSystemClock(TimeOfDay{}, 0)) return 4;
+        return 0;
+    };
+    if (geteuid() != 0) {
+        if (capEffHoldsSysTime()) GTEST_SKIP() << "this user holds CAP_SYS_TIME and cannot give it up here";
+        EXPECT_EQ(check(), 0);
+        return;
     }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        _exit(check());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not become 65534, 3: the right was still held, 4: a step passed";
 }
 
 }  // namespace

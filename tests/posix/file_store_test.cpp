@@ -14,9 +14,10 @@
 #include "core/settings/drift_text.h"
 #include "core/settings/store.h"
 #include "fakes/settings_builder.h"
-#include "platform/posix/file_replace.h"
 #include "platform/posix/reg_text.h"
+#include "platform/posix/settings_files.h"
 #include "platform/posix/settings_places.h"
+#include "platform/posix/settings_store.h"
 #include "tests/posix/temp_folder.h"
 
 namespace {
@@ -67,25 +68,55 @@ const char kMachineKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Omba\\Vexo32";
 
 bool same(const Settings& a, const Settings& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// On Linux the fine-tuning switch is kept machine-wide.
 bool sameUserPart(const Settings& a, const Settings& b) {
     return a.xSize == b.xSize && a.xSpace == b.xSpace && a.xSpace2 == b.xSpace2 && a.ySize == b.ySize &&
            a.ySpace == b.ySpace && a.ySpace5 == b.ySpace5 && a.doRect == b.doRect && a.Speed == b.Speed &&
-           a.Gravity == b.Gravity && a.Color == b.Color && a.Fine == b.Fine;
+           a.Gravity == b.Gravity && a.Color == b.Color;
 }
 
 bool sameMachinePart(const Settings& a, const Settings& b) {
-    return a.Tune == b.Tune && a.Last == b.Last && a.Rest == b.Rest && a.Sum == b.Sum;
+    return a.Fine == b.Fine && a.Tune == b.Tune && a.Last == b.Last && a.Rest == b.Rest && a.Sum == b.Sum;
+}
+
+Settings withMachinePartOf(Settings s, const Settings& machine) {
+    s.Fine = machine.Fine;
+    s.Tune = machine.Tune;
+    s.Last = machine.Last;
+    s.Rest = machine.Rest;
+    s.Sum = machine.Sum;
+    return s;
 }
 
 // A file that stands where a folder should be: no one, root included, can
 // make a folder below it.
 void blockFolder(const std::string& folder) {
     const std::string parent = folder.substr(0, folder.rfind('/'));
-    ASSERT_EQ(files::makeFolders(parent.substr(0, parent.rfind('/'))), 0);
+    ASSERT_EQ(files::makeFolders(parent.substr(0, parent.rfind('/')), files::Trust::Own), 0);
     writeText(parent, "not a folder\n");
 }
 
-class FileStore : public SettingsPlacesTest {};
+// As a command that changes the settings: holding the machine-wide lock,
+// without which nothing is written there.
+class FileStore : public SettingsPlacesTest {
+  protected:
+    void SetUp() override {
+        SettingsPlacesTest::SetUp();
+        std::string reason;
+        ASSERT_TRUE(lockStoreKey(StoreScope::Machine, reason)) << reason;
+    }
+    void TearDown() override {
+        unlockStoreKeys();
+        SettingsPlacesTest::TearDown();
+    }
+    // The files of a folder but the lock.
+    std::vector<std::string> filesIn(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const std::string& n : folderNames(folder))
+            if (n.size() < 5 || n.compare(n.size() - 5, 5, ".lock") != 0) names.push_back(n);
+        return names;
+    }
+};
 
 TEST_F(FileStore, TheSettingsPlacesFollowTheEnvironment) {
     EXPECT_EQ(places::userFile(), userFile());
@@ -105,6 +136,33 @@ TEST_F(FileStore, ALoadOnNoFilesCreatesBothKeysWritesNoValueAndTakesTheDefaults)
     EXPECT_TRUE(same(settings, kDefaults));
     EXPECT_EQ(readText(userFile()), std::string("REGEDIT4\n\n[") + kUserKey + "]\n");
     EXPECT_EQ(readText(machineFile()), std::string("REGEDIT4\n\n[") + kMachineKey + "]\n");
+    struct stat st;
+    ASSERT_EQ(stat(machineFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "everyone reads the machine-wide settings";
+}
+
+// A saver, or --show: no lock, and so the machine-wide key is read where
+// it is there but neither made nor written.
+TEST_F(FileStore, WithoutTheLockTheMachineWideKeyIsOnlyRead) {
+    unlockStoreKeys();
+    ASSERT_EQ(unlink((machineFolder() + "/.machine.reg.lock").c_str()), 0);
+    ASSERT_EQ(rmdir(machineFolder().c_str()), 0);
+    loadSettings();
+    EXPECT_TRUE(same(settings, kDefaults));
+    EXPECT_FALSE(exists(machineFolder())) << "not made";
+
+    std::string reason;
+    ASSERT_TRUE(lockStoreKey(StoreScope::Machine, reason)) << reason;
+    settings = kSample;
+    ASSERT_EQ(saveSettings(), 0);
+    unlockStoreKeys();
+    const std::string before = readText(machineFile());
+    settings = kOther;
+    EXPECT_NE(saveSettings(), 0) << "the machine-wide values are not written";
+    EXPECT_EQ(readText(machineFile()), before);
+    settings = initialSettings;
+    loadSettings();
+    EXPECT_TRUE(same(settings, withMachinePartOf(kOther, kSample))) << "but read, and the per-user ones written";
 }
 
 TEST_F(FileStore, ASaveWritesEveryValueAndALoadGivesEveryFieldBack) {
@@ -121,10 +179,10 @@ TEST_F(FileStore, ASaveWritesEveryValueAndALoadGivesEveryFieldBack) {
                                         "\"doRect\"=dword:00000001\n"
                                         "\"Speed\"=dword:0000004d\n"
                                         "\"Gravity\"=dword:00000005\n"
-                                        "\"Color\"=dword:ffc0ffee\n"
-                                        "\"Fine\"=dword:00000001\n");
+                                        "\"Color\"=dword:ffc0ffee\n");
     EXPECT_EQ(readText(machineFile()), std::string("REGEDIT4\n\n[") + kMachineKey +
                                            "]\n"
+                                           "\"Fine\"=dword:00000001\n"
                                            "\"Tune\"=dword:ffffff06\n"
                                            "\"Last\"=dword:6945e700\n"
                                            "\"Rest\"=dword:ffbe1500\n"
@@ -139,7 +197,7 @@ TEST_F(FileStore, ASaveWritesEveryValueAndALoadGivesEveryFieldBack) {
 }
 
 TEST_F(FileStore, ASaveKeepsTheLinesAndValuesThatAreNotOurs) {
-    ASSERT_EQ(files::makeFolders(userFolder()), 0);
+    ASSERT_EQ(files::makeFolders(userFolder(), files::Trust::Own), 0);
     const std::string before = std::string("REGEDIT4\r\n\r\n; kept by hand\r\n[") + kUserKey +
                                "]\r\n\"Note\"=\"mine\"\r\n\"xSize\"=dword:00000001\r\n\"Blob\"=hex:01,02,\\\r\n  03\r\n"
                                "\r\n[HKEY_CURRENT_USER\\Somewhere\\Else]\r\n\"Speed\"=dword:00000063\r\n";
@@ -156,7 +214,7 @@ TEST_F(FileStore, ASaveKeepsTheLinesAndValuesThatAreNotOurs) {
 }
 
 TEST_F(FileStore, ValuesThatDoNotParseOrHaveAnotherTypeReadAsTheirDefaultsAndStay) {
-    ASSERT_EQ(files::makeFolders(userFolder()), 0);
+    ASSERT_EQ(files::makeFolders(userFolder(), files::Trust::Own), 0);
     const std::string text =
         std::string("REGEDIT4\n\n[") + kUserKey +
         "]\n\"xSize\"=\"40\"\nxSpace=dword:00000001\n\"xSpace2\"=dword:0000zz01\n"
@@ -176,31 +234,43 @@ TEST_F(FileStore, ValuesThatDoNotParseOrHaveAnotherTypeReadAsTheirDefaultsAndSta
 
 TEST_F(FileStore, WithoutTheMachineWideKeyItsValuesTakeTheirDefaultsAndASaveFails) {
     // First a machine-wide key with values in it, then one that cannot be
-    // opened: a folder that cannot be made, a file that cannot be read.
+    // opened (a folder that cannot be made) or used (a folder in place of
+    // the file, which is said).
     settings = kSample;
     ASSERT_EQ(saveSettings(), 0);
     const std::string other = temp() + "/blocked/machine";
-    const std::string unreadable = temp() + "/unreadable";
-    ASSERT_EQ(files::makeFolders(unreadable + "/machine.reg"), 0);
+    const std::string unusable = temp() + "/unusable";
+    ASSERT_EQ(files::makeFolders(unusable + "/machine.reg", files::Trust::Machine), 0);
     blockFolder(other);
     Settings stored = kSample;
-    for (const std::string& folder : {other, unreadable}) {
-        setVariable("VEXO32_MACHINE_DIR", folder);
+    const struct {
+        std::string folder;
+        std::string message;
+    } cases[] = {
+        {other, ""},
+        {unusable, "Vexo: " + unusable +
+                       "/machine.reg is not used: it is a folder, not a regular file; its settings take their "
+                       "defaults\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        setVariable("VEXO32_MACHINE_DIR", c.folder);
         settings = initialSettings;
         testing::internal::CaptureStderr();
         loadSettings();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no message";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
         Settings expected = stored;
-        expected.Tune = expected.Last = expected.Rest = expected.Sum = 0;
-        EXPECT_TRUE(same(settings, expected)) << folder;
+        expected.Fine = expected.Tune = expected.Last = expected.Rest = expected.Sum = 0;
+        EXPECT_TRUE(same(settings, expected));
 
         stored = stored.xSize == kOther.xSize ? kSample : kOther;
         settings = stored;
-        EXPECT_NE(saveSettings(), 0) << folder;
+        EXPECT_NE(saveSettings(), 0);
         settings = initialSettings;
         loadSettings();
         EXPECT_TRUE(sameUserPart(settings, stored)) << "the per-user values are written all the same";
     }
+    EXPECT_TRUE(exists(unusable + "/machine.reg")) << "nothing is written over what is there";
 }
 
 TEST_F(FileStore, WithoutThePerUserKeyALoadChangesNothingAndASaveWritesNothing) {
@@ -219,24 +289,76 @@ TEST_F(FileStore, WithoutThePerUserKeyALoadChangesNothingAndASaveWritesNothing) 
         << "nothing machine-wide either";
 }
 
-TEST_F(FileStore, ASaveReplacesTheFileALinkNamesAndKeepsItsPermissions) {
+// A person may keep user.reg elsewhere, behind a link: his saves replace
+// the file it names and keep its permissions. Root follows no link (under
+// sudo his settings may lie in a folder that another user can change):
+// he reads defaults and writes nothing through it. As root both are seen,
+// the first by a child that becomes user 65534.
+TEST_F(FileStore, AUsersSaveReplacesTheFileALinkNamesAndRootWritesNothingThroughIt) {
     settings = kDefaults;
     ASSERT_EQ(saveSettings(), 0);
     const std::string real = temp() + "/dotfiles/vexo32.reg";
-    ASSERT_EQ(files::makeFolders(temp() + "/dotfiles"), 0);
+    ASSERT_EQ(files::makeFolders(temp() + "/dotfiles", files::Trust::Own), 0);
     ASSERT_EQ(rename(userFile().c_str(), real.c_str()), 0);
     ASSERT_EQ(symlink(real.c_str(), userFile().c_str()), 0);
     ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+    const std::string before = readText(real);
 
+    const auto followed = [&] {
+        settings = kSample;
+        saveSettings();
+        if (readText(real).find("\"xSize\"=dword:00000028") == std::string::npos) return 3;
+        struct stat st;
+        if (lstat(userFile().c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 4;  // the link stays
+        if (stat(real.c_str(), &st) != 0 || (st.st_mode & 07777) != 0640) return 5;
+        if (filesIn(userFolder()) != std::vector<std::string>{"user.reg"}) return 6;  // no temporary file left
+        return 0;
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(followed(), 0);
+        return;
+    }
+    testing::internal::CaptureStderr();
+    settings = kSample;
+    loadSettings();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(userFile() + " is not used: it is a symbolic link"),
+              std::string::npos);
+    EXPECT_TRUE(sameUserPart(settings, kDefaults));
+    settings = kSample;
+    saveSettings();
+    EXPECT_EQ(readText(real), before) << "root wrote nothing through the link";
+
+    chownTree(temp(), 65534);
+    EXPECT_EQ(runAs(65534, followed), 0) << "another user follows his link";
+}
+
+// A user.reg that its user may read in a folder he may not write: read,
+// and left as it is.
+TEST_F(FileStore, AReadableFileInAReadOnlyFolderIsStillRead) {
     settings = kSample;
     ASSERT_EQ(saveSettings(), 0);
-    struct stat st;
-    ASSERT_EQ(lstat(userFile().c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays";
-    ASSERT_EQ(stat(real.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_NE(readText(real).find("\"xSize\"=dword:00000028"), std::string::npos);
-    EXPECT_EQ(folderNames(userFolder()), std::vector<std::string>{"user.reg"}) << "no temporary file is left";
+    const std::string before = readText(userFile());
+    ASSERT_EQ(chmod(userFolder().c_str(), 0555), 0);
+    unlockStoreKeys();
+    const auto readOnly = [&] {
+        settings = initialSettings;
+        loadSettings();
+        if (!sameUserPart(settings, kSample)) return 3;
+        settings = kOther;
+        saveSettings();
+        std::string reason;
+        if (lockStoreKey(StoreScope::User, reason)) return 4;
+        return readText(userFile()) == before ? 0 : 5;
+    };
+    if (geteuid() == 0) {
+        chownTree(temp(), 0);
+        ASSERT_EQ(chmod(temp().c_str(), 0755), 0);
+        for (const std::string& f : {temp() + "/config", userFolder()}) ASSERT_EQ(chmod(f.c_str(), 0555), 0);
+        ASSERT_EQ(chmod(userFile().c_str(), 0644), 0);
+        EXPECT_EQ(runAs(65534, readOnly), 0);
+    } else {
+        EXPECT_EQ(readOnly(), 0);
+    }
 }
 
 TEST_F(FileStore, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
@@ -275,8 +397,8 @@ TEST_F(FileStore, AKillDuringASaveLeavesTheOldOrTheNewFileWhole) {
         EXPECT_TRUE(sameMachinePart(settings, kSample) || sameMachinePart(settings, kOther)) << "round " << round;
         // Opening the keys (by that load) removed the dead writer's
         // temporary files.
-        EXPECT_EQ(folderNames(userFolder()), std::vector<std::string>{"user.reg"}) << "round " << round;
-        EXPECT_EQ(folderNames(machineFolder()), std::vector<std::string>{"machine.reg"}) << "round " << round;
+        EXPECT_EQ(filesIn(userFolder()), std::vector<std::string>{"user.reg"}) << "round " << round;
+        EXPECT_EQ(filesIn(machineFolder()), std::vector<std::string>{"machine.reg"}) << "round " << round;
     }
 }
 
@@ -298,7 +420,7 @@ TEST_F(FileStore, TheDecimalSeparatorIsTheLocalesDecimalPoint) {
 
     // A locale with a decimal comma, made here where the machine can.
     const std::string locales = temp() + "/locales";
-    ASSERT_EQ(files::makeFolders(locales), 0);
+    ASSERT_EQ(files::makeFolders(locales, files::Trust::Own), 0);
     const std::string make = "localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no locale with a decimal comma can be made here";
     setVariable("LOCPATH", locales);

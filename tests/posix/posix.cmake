@@ -1,11 +1,11 @@
 # Unit tests of the native platform's adapters that need no X server: the
 # settings files and the store over them, --show and --set, the clocks'
-# arithmetic, telling the user, and the X11 saver's command line and
+# arithmetic and the right to set them, telling the user, and the X11 saver's command line and
 # scroll arithmetic; plain and sanitized. Included by tests/CMakeLists.txt.
 set(VEXO_PLATFORM_UNIT_TEST_SOURCES
     posix/reg_text_test.cpp
     posix/file_store_test.cpp
-    posix/file_replace_test.cpp
+    posix/settings_files_test.cpp
     posix/settings_command_test.cpp
     posix/clock_test.cpp
     posix/tell_user_test.cpp
@@ -18,11 +18,20 @@ set(VEXO_PLATFORM_UNIT_TEST_SOURCES
 foreach(core ${VEXO_CORE_VARIANTS})
   string(REPLACE vexo_core platform_unit_tests target ${core})
   string(REPLACE vexo_core vexo_posix posix ${core})
+  string(REPLACE vexo_core vexo_posix_clock posix_clock ${core})
   string(REPLACE vexo_core vexo_x11 x11 ${core})
   add_executable(${target} ${VEXO_PLATFORM_UNIT_TEST_SOURCES})
-  target_link_libraries(${target} PRIVATE ${x11} ${posix} ${core} GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${x11} ${posix} ${posix_clock} ${core} GTest::gtest_main)
 endforeach()
 vexo_test(platform_unit_tests unit COMMAND platform_unit_tests)
 vexo_test(platform_unit_tests_sanitized unit COMMAND platform_unit_tests_sanitized
           ENVIRONMENT ${VEXO_SANITIZER_ENVIRONMENT}
                       LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/posix/lsan.supp)
+
+# The commands over real files in a temporary folder: vexo32 --set, --show
+# and, in a test build whose clock is kept in files (fakes/file_clock.cpp),
+# --fine-tune through every path of the check; no clock is set.
+add_executable(vexo32_fakeclock ${PROJECT_SOURCE_DIR}/platform/x11/main.cpp)
+target_link_libraries(vexo32_fakeclock PRIVATE vexo_x11 vexo_posix vexo_fake_file_clock vexo_core)
+vexo_test(commands unit TIMEOUT 240 COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/posix/commands_test.sh
+          $<TARGET_FILE:vexo32> $<TARGET_FILE:vexo32_fakeclock>)

@@ -173,3 +173,77 @@ TEST(RegText, ANewFileHoldsTheKeyAndNoValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// UTF-16 of an ASCII or Latin-1 text, with its byte-order mark.
+std::string utf16(const std::string& text, bool bigEndian) {
+    std::string out = bigEndian ? std::string("\xFE\xFF", 2) : std::string("\xFF\xFE", 2);
+    for (char c : text) {
+        const char units[2] = {bigEndian ? '\0' : c, bigEndian ? c : '\0'};
+        out.append(units, 2);
+    }
+    return out;
+}
+
+// regedit's export: UTF-16 little-endian, CR LF, its own first line.
+TEST(RegText, AUtf16ExportIsReadAndWrittenBackInItsOwnEncoding) {
+    const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n[" + kKey +
+                             "]\r\n\"Note\"=\"caf\xC3\xA9 \xF0\x9F\x95\x92\"\r\n\"xSize\"=dword:00000028\r\n";
+    // The note: e acute (two bytes in UTF-16) and a clock face (a pair of
+    // surrogates).
+    std::string little = std::string("\xFF\xFE", 2);
+    const char16_t units[] = u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control "
+                             u"Panel\\Screen Saver.Vexo]\r\n\"Note\"=\"caf\u00e9 \U0001F552\"\r\n"
+                             u"\"xSize\"=dword:00000028\r\n";
+    for (size_t i = 0; units[i] != 0; ++i) {
+        little += static_cast<char>(units[i] & 0xFF);
+        little += static_cast<char>(units[i] >> 8);
+    }
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        std::string file = little;
+        if (big)
+            for (size_t i = 0; i < file.size(); i += 2) std::swap(file[i], file[i + 1]);
+        regtext::Document doc;
+        std::string reason;
+        ASSERT_TRUE(regtext::readDocument(file, doc, reason)) << reason;
+        EXPECT_EQ(doc.encoding, big ? regtext::Encoding::Utf16Be : regtext::Encoding::Utf16Le);
+        EXPECT_TRUE(doc.crlf);
+        regtext::Value v;
+        ASSERT_TRUE(regtext::findValue(doc, kKey, "xSize", v));
+        EXPECT_EQ(v.data, dword(40));
+        ASSERT_TRUE(regtext::findValue(doc, kKey, "Note", v));
+        EXPECT_EQ(std::string(v.data.begin(), v.data.end() - 1), "caf\xC3\xA9 \xF0\x9F\x95\x92");
+        EXPECT_EQ(regtext::documentText(doc), file) << "byte for byte, the mark included";
+
+        regtext::setDword(doc, kKey, "xSize", 41);
+        regtext::Document again;
+        ASSERT_TRUE(regtext::readDocument(regtext::documentText(doc), again, reason));
+        ASSERT_TRUE(regtext::findValue(again, kKey, "xSize", v));
+        EXPECT_EQ(v.data, dword(41));
+        EXPECT_EQ(again.lines, doc.lines);
+    }
+    EXPECT_EQ(regtext::documentText(regtext::parseDocument(text)), text) << "UTF-8 stays as it is";
+}
+
+TEST(RegText, Utf16ThatDoesNotDecodeIsRefusedWithTheReason) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"an odd number of bytes", utf16("REGEDIT4\r\n", false) + "x", "odd number of bytes"},
+        {"a lone high surrogate", utf16("ab", false) + std::string("\x00\xD8", 2) + utf16("c", false).substr(2),
+         "lone surrogate"},
+        {"a lone low surrogate at the end", utf16("ab", true) + std::string("\xDC\x00", 2), "lone surrogate"},
+    };
+    for (const auto& c : cases) {
+        regtext::Document doc;
+        std::string reason;
+        EXPECT_FALSE(regtext::readDocument(c.bytes, doc, reason)) << c.what;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.what << ": " << reason;
+    }
+}
+
+}  // namespace

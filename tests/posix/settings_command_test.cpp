@@ -1,6 +1,8 @@
 // --show and --set over the settings files in temporary folders. No clock
 // is read or set here: switching fine tuning on only stores the switch.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +12,9 @@
 #include "core/saver/geometry.h"
 #include "core/settings/drift_text.h"
 #include "core/settings/store.h"
-#include "platform/posix/file_replace.h"
 #include "platform/posix/settings_command.h"
+#include "platform/posix/settings_files.h"
+#include "platform/posix/settings_store.h"
 #include "tests/posix/temp_folder.h"
 
 namespace {
@@ -42,10 +45,12 @@ std::string shown() {
     return out.text();
 }
 
-int set(const std::vector<std::string>& assignments, std::string* errors = nullptr, bool mayTuneClock = true) {
-    Captured err;
-    const int status = setSettings(assignments, mayTuneClock, err.file());
+int set(const std::vector<std::string>& assignments, std::string* errors = nullptr, bool mayTuneClock = true,
+        std::string* stored = nullptr) {
+    Captured out, err;
+    const int status = setSettings(assignments, mayTuneClock, out.file(), err.file());
     if (errors != nullptr) *errors = err.text();
+    if (stored != nullptr) *stored = out.text();
     return status;
 }
 
@@ -53,57 +58,79 @@ const char kDefaultsShown[] =
     "xSize=25\nxSpace=8\nxSpace2=30\nySize=20\nySpace=2\nySpace5=15\ndoRect=0\nSpeed=14\nGravity=-2\n"
     "Color=0x800080\nFine=0\nTune=0.00\nLast=0\nRest=0\nSum=0\n";
 
-class SettingsCommand : public SettingsPlacesTest {};
+class SettingsCommand : public SettingsPlacesTest {
+  protected:
+    // A save as fine tuning makes one, holding the machine-wide lock.
+    void store(const Settings& s) {
+        std::string reason;
+        ASSERT_TRUE(lockStoreKey(StoreScope::Machine, reason)) << reason;
+        settings = s;
+        ASSERT_EQ(saveSettings(), 0);
+        unlockStoreKeys();
+    }
+};
 
 TEST_F(SettingsCommand, ShowPrintsTheStoredSettingsNormalised) {
     EXPECT_EQ(shown(), kDefaultsShown);
-    settings = {200, 8, 30, 20, 2, 15, 1, 250, -11, 0xC0FFEE, 1, -250, 1766188800, -4320000, 12};
-    ASSERT_EQ(saveSettings(), 0);
+    store({200, 8, 30, 20, 2, 15, 1, 250, -11, 0xC0FFEE, 1, -250, 1766188800, -4320000, 12});
     EXPECT_EQ(shown(),
               "xSize=162\nxSpace=0\nxSpace2=22\nySize=20\nySpace=2\nySpace5=15\ndoRect=1\nSpeed=100\nGravity=-10\n"
               "Color=0xc0ffee\nFine=1\nTune=-2.50\nLast=1766188800\nRest=-4320000\nSum=12\n");
 }
 
-TEST_F(SettingsCommand, SetLoadsSetsNormalisesAndSaves) {
-    std::string errors;
-    EXPECT_EQ(set({"xSize=200", "doRect=1", "Color=#ff8000", "Speed=250", "Tune=1.50"}, &errors), 0) << errors;
+TEST_F(SettingsCommand, SetSavesNormalisedAndSaysWhatItStored) {
+    std::string errors, stored;
+    EXPECT_EQ(set({"xSize=200", "doRect=1", "Color=#ff8000", "Speed=250", "Tune=1.50"}, &errors, true, &stored), 0)
+        << errors;
     EXPECT_EQ(errors, "");
+    // The named ones and what normalising moved with them.
+    EXPECT_EQ(stored, "xSize=162\nxSpace=0\nxSpace2=22\ndoRect=1\nSpeed=100\nColor=0x0080ff\nTune=1.50\n");
     EXPECT_EQ(shown(),
               "xSize=162\nxSpace=0\nxSpace2=22\nySize=20\nySpace=2\nySpace5=15\ndoRect=1\nSpeed=100\nGravity=-2\n"
               "Color=0x0080ff\nFine=0\nTune=1.50\nLast=0\nRest=0\nSum=0\n");
     EXPECT_NE(readText(userFile()).find("\"Color\"=dword:000080ff\n"), std::string::npos);
     EXPECT_NE(readText(machineFile()).find("\"Tune\"=dword:00000096\n"), std::string::npos);
+
+    EXPECT_EQ(set({"speed=20"}, &errors, true, &stored), 0) << errors;
+    EXPECT_EQ(stored, "Speed=20\n") << "a name in any case, printed as it is spelled";
 }
 
 TEST_F(SettingsCommand, AWrongAssignmentChangesNothing) {
     ASSERT_EQ(set({"Speed=20"}), 0);
     const std::string user = readText(userFile());
     const std::string machine = readText(machineFile());
-    std::string errors;
-    EXPECT_EQ(set({"xSize=40", "Bogus=1", "Speed=abc"}, &errors), 2);
+    std::string errors, stored;
+    EXPECT_EQ(set({"xSize=40", "Bogus=1", "Speed=abc", "Tune=1.00"}, &errors, true, &stored), 2);
     EXPECT_NE(errors.find("vexo32: unknown setting 'Bogus'"), std::string::npos) << errors;
     EXPECT_NE(errors.find("vexo32: Speed takes a whole number, not 'abc'"), std::string::npos) << errors;
     EXPECT_NE(errors.find("nothing was changed"), std::string::npos) << errors;
+    EXPECT_EQ(stored, "");
     EXPECT_EQ(readText(userFile()), user);
     EXPECT_EQ(readText(machineFile()), machine);
 }
 
 TEST_F(SettingsCommand, SwitchingFineTuningStartsItsPeriodAnew) {
-    settings = {25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 150, 123456, 777, 3};
-    ASSERT_EQ(saveSettings(), 0);
+    store({25, 8, 30, 20, 2, 15, 0, 14, -2, 0x800080, 0, 150, 123456, 777, 3});
 
     // Setting it to what it is switches nothing.
-    ASSERT_EQ(set({"Fine=0"}), 0);
+    std::string errors, stored;
+    ASSERT_EQ(set({"Fine=0"}, &errors, true, &stored), 0) << errors;
+    EXPECT_EQ(stored, "Fine=0\n");
     EXPECT_NE(shown().find("Fine=0\nTune=1.50\nLast=123456\nRest=777\nSum=3\n"), std::string::npos);
 
-    // Without the right to set the clock it stays off, but is switched.
-    std::string errors;
-    EXPECT_EQ(set({"Fine=1"}, &errors, false), 1);
+    // Without the right to set the clock it is refused, with the rest.
+    const std::string user = readText(userFile());
+    const std::string machine = readText(machineFile());
+    EXPECT_EQ(set({"Speed=40", "Fine=1"}, &errors, false), 1);
     EXPECT_NE(errors.find("CAP_SYS_TIME"), std::string::npos) << errors;
-    EXPECT_NE(shown().find("Fine=0\nTune=1.50\nLast=0\nRest=777\nSum=3\n"), std::string::npos);
+    EXPECT_NE(errors.find("nothing was changed"), std::string::npos) << errors;
+    EXPECT_EQ(readText(userFile()), user);
+    EXPECT_EQ(readText(machineFile()), machine);
 
-    ASSERT_EQ(set({"Fine=1"}, &errors, true), 0) << errors;
+    ASSERT_EQ(set({"Fine=1"}, &errors, true, &stored), 0) << errors;
+    EXPECT_EQ(stored, "Fine=1\nLast=0\n");
     EXPECT_NE(shown().find("Fine=1\nTune=1.50\nLast=0\n"), std::string::npos);
+    EXPECT_NE(readText(machineFile()).find("\"Fine\"=dword:00000001"), std::string::npos) << "kept machine-wide";
     ASSERT_EQ(set({"Fine=0"}, &errors, true), 0) << errors;
 
     // With a drift of 0 it is never refused.
@@ -111,24 +138,79 @@ TEST_F(SettingsCommand, SwitchingFineTuningStartsItsPeriodAnew) {
     EXPECT_NE(shown().find("Fine=1\nTune=0.00\n"), std::string::npos);
 }
 
-TEST_F(SettingsCommand, AUserWhoMayNotWriteMachineWideStillSetsHisOwn) {
-    const std::string blocked = temp() + "/blocked";
-    writeText(blocked, "a file where a folder should be\n");
-    setVariable("VEXO32_MACHINE_DIR", blocked + "/vexo32");
-    std::string errors;
-    EXPECT_EQ(set({"Speed=30"}, &errors), 0) << errors;
-    EXPECT_EQ(set({"Speed=31", "Tune=1.00"}, &errors), 1);
-    EXPECT_NE(errors.find("could not save Tune"), std::string::npos) << errors;
-    EXPECT_NE(errors.find(blocked + "/vexo32/machine.reg"), std::string::npos) << errors;
-    EXPECT_NE(shown().find("Speed=31\n"), std::string::npos) << "his own values are saved";
+// A machine-wide folder that is there but may not be written (holding no
+// file yet, or one): a change there is refused and changes nothing, the
+// per-user ones named with it included; per-user changes alone are saved.
+// Root may write any folder, so as root the user is 65534.
+TEST_F(SettingsCommand, AChangeThatCannotBeStoredMachineWideChangesNothing) {
+    const std::string readOnly = temp() + "/readonly";
+    ASSERT_EQ(files::makeFolders(readOnly, files::Trust::Machine), 0);
+    setVariable("VEXO32_MACHINE_DIR", readOnly);
+    const auto attempt = [&](bool withFile) {
+        std::string errors;
+        const std::string before = shown();
+        if (set({"Speed=31", "Tune=1.00"}, &errors) != 1) return 3;
+        if (errors.find("Tune is kept machine-wide in " + readOnly + "/machine.reg") == std::string::npos) return 4;
+        if (errors.find("nothing was changed") == std::string::npos) return 5;
+        if (exists(readOnly + "/machine.reg") != withFile) return 6;
+        if (shown() != before) return 7;  // Speed not saved either
+        if (set({"Speed=30"}, &errors) != 0) return 8;
+        return shown().find("Speed=30\nGravity=-2\nColor=0x800080\nFine=0\nTune=0.00\n") == std::string::npos ? 9 : 0;
+    };
+    if (geteuid() == 0) {
+        chownTree(temp(), 65534);
+        ASSERT_EQ(chown(readOnly.c_str(), 0, 0), 0);
+        EXPECT_EQ(runAs(65534, [&] { return attempt(false); }), 0);
+        writeText(readOnly + "/machine.reg", "REGEDIT4\n");
+        ASSERT_EQ(chmod((readOnly + "/machine.reg").c_str(), 0644), 0);
+        EXPECT_EQ(runAs(65534, [&] { return attempt(true); }), 0) << "with a file";
+    } else {
+        ASSERT_EQ(chmod(readOnly.c_str(), 0555), 0);
+        EXPECT_EQ(attempt(false), 0);
+    }
 }
 
 TEST_F(SettingsCommand, WithoutThePerUserFolderNothingIsSaved) {
     writeText(temp() + "/config", "a file where a folder should be\n");
     std::string errors;
+    EXPECT_EQ(set({"Speed=30", "Tune=1.00"}, &errors), 1);
+    EXPECT_NE(errors.find("the settings of this user cannot be saved in " + userFile()), std::string::npos) << errors;
+    EXPECT_NE(errors.find("nothing was changed"), std::string::npos) << errors;
+    EXPECT_FALSE(exists(machineFile()));
+}
+
+// A root-run --set over a machine-wide file that a user put a link in
+// place of, or made his own: it writes nothing, there or where the link
+// points, and says why. (Without root no file of another user can be
+// made; a link is refused all the same.)
+TEST_F(SettingsCommand, AMachineFileThatIsALinkOrAnotherUsersIsNeverWritten) {
+    ASSERT_EQ(set({"Tune=1.00"}), 0);
+    const std::string target = temp() + "/precious";
+    writeText(target, "root's own file\n");
+    const std::string machine = machineFile();
+    ASSERT_EQ(rename(machine.c_str(), (machine + ".old").c_str()), 0);
+    ASSERT_EQ(symlink(target.c_str(), machine.c_str()), 0);
+    std::string errors;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(set({"Speed=30"}, &errors), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Vexo: Cannot save settings"), std::string::npos);
+    EXPECT_EQ(set({"Tune=2.00"}, &errors), 1);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("Tune is kept machine-wide in " + machine), std::string::npos) << errors;
+    EXPECT_NE(errors.find("it is a symbolic link"), std::string::npos) << errors;
+    EXPECT_NE(told.find("Vexo: " + machine + " is not used: it is a symbolic link"), std::string::npos) << told;
+    EXPECT_EQ(readText(target), "root's own file\n");
+    struct stat st;
+    ASSERT_EQ(lstat(machine.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays where it was";
+
+    if (geteuid() != 0) return;
+    ASSERT_EQ(unlink(machine.c_str()), 0);
+    ASSERT_EQ(rename((machine + ".old").c_str(), machine.c_str()), 0);
+    ASSERT_EQ(chown(machine.c_str(), 65534, 65534), 0);
+    const std::string before = readText(machine);
+    EXPECT_EQ(set({"Tune=2.00"}, &errors), 1);
+    EXPECT_NE(errors.find("it belongs to user 65534, not to root"), std::string::npos) << errors;
+    EXPECT_EQ(readText(machine), before);
+    EXPECT_NE(shown().find("Tune=0.00\n"), std::string::npos) << "and it is not believed";
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <grp.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -99,3 +103,24 @@ void SettingsPlacesTest::TearDown() {
 }
 
 void setVariable(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+
+int runAs(uid_t uid, const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0) _exit(2);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+void chownTree(const std::string& path, uid_t uid) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return;
+    lchown(path.c_str(), uid, uid);
+    if (S_ISDIR(st.st_mode))
+        for (const std::string& name : folderNames(path)) chownTree(path + "/" + name, uid);
+}

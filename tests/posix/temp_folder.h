@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,3 +47,11 @@ class SettingsPlacesTest : public ::testing::Test {
 
 // Sets an environment variable for the test's duration.
 void setVariable(const char* name, const std::string& value);
+
+// Runs body in a child process that has become the user uid (his group
+// too, no other groups); the child's exit status: body's result, or 2
+// when the user could not be taken on.
+int runAs(uid_t uid, const std::function<int()>& body);
+
+// Gives the folder and everything below it to the user (and his group).
+void chownTree(const std::string& path, uid_t uid);

@@ -1,0 +1,13 @@
+#include "platform/posix/clock.h"
+
+uint32_t wrappedMilliseconds(const timespec& t) {
+    const uint64_t ms = static_cast<uint64_t>(t.tv_sec) * 1000u + static_cast<uint64_t>(t.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+TimeOfDay timeOfDayOf(const tm& f, long nanoseconds) {
+    return TimeOfDay{static_cast<uint16_t>(f.tm_year + 1900), static_cast<uint16_t>(f.tm_mon + 1),
+                     static_cast<uint16_t>(f.tm_wday),        static_cast<uint16_t>(f.tm_mday),
+                     static_cast<uint16_t>(f.tm_hour),        static_cast<uint16_t>(f.tm_min),
+                     static_cast<uint16_t>(f.tm_sec),         static_cast<uint16_t>(nanoseconds / 1000000)};
+}
