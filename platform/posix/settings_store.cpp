@@ -271,7 +271,6 @@ bool lockStoreKey(StoreScope scope, std::string& reason) {
             if (regtext::readDocument(bytes, doc, reason)) break;
             [[fallthrough]];
         case files::ReadResult::Refused:
-            reason = "it is not used: " + reason;
             files::releaseLock(lock);
             return false;
         case files::ReadResult::Failed:
