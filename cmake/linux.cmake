@@ -8,3 +8,6 @@ include(${PROJECT_SOURCE_DIR}/platform/x11/x11.cmake)
 # Benchmarks: built with the native build, run by bench/run.sh, never part
 # of the test command's pass or fail.
 include(${PROJECT_SOURCE_DIR}/bench/bench.cmake)
+
+# The fine-tuning service and its timer.
+include(${PROJECT_SOURCE_DIR}/systemd/systemd.cmake)

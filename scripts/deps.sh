@@ -18,6 +18,7 @@ packages=(
   xscreensaver xscreensaver-data
   valgrind libbenchmark-dev procps
   nsis zip unzip
+  systemd
 )
 
 missing=()

@@ -1,5 +1,5 @@
-// Hostile settings files for the native saver's store: any text read as a
-// file in the registry's export format, then values set in it as a save
+// Hostile settings files for the native saver's store: any bytes read as a
+// file in the registry's export format (UTF-16 after a byte-order mark), then values set in it as a save
 // sets them. Checked: setting a value makes exactly that value a REG_DWORD
 // of what was set and leaves every other value as it was; what is written
 // out reads back as the same values (a save followed by a load); reading
@@ -78,12 +78,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string text = in.rest();
 
-    regtext::Document doc = regtext::parseDocument(text);
+    // UTF-16 that does not decode is refused as a whole.
+    regtext::Document doc;
+    std::string reason;
+    if (!regtext::readDocument(text, doc, reason)) return 0;
     FUZZ_CHECK(doc.lines.size() <= text.size() + 1, "%zu lines from %zu characters", doc.lines.size(), text.size());
 
-    // Written out and read back, the file holds the same values.
+    // Written out and read back, the file holds the same values, in the
+    // same encoding.
     auto checkRoundTrip = [&](const char* when) {
-        const regtext::Document again = regtext::parseDocument(regtext::documentText(doc));
+        regtext::Document again;
+        FUZZ_CHECK(regtext::readDocument(regtext::documentText(doc), again, reason) && again.encoding == doc.encoding,
+                   "%s: the file written does not read back: %s", when, reason.c_str());
         for (const char* n : kNames) {
             FUZZ_CHECK(find(again, key, n) == find(doc, key, n), "%s: the value \"%s\" reads back otherwise from\n  %s",
                        when, n, printable(regtext::documentText(doc)).c_str());

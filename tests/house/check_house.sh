@@ -10,7 +10,12 @@
 #     tests that are Windows programs (they include windows.h), or else in
 #     a string or a comment;
 #   - no adapter other than the Win32 one defines a Windows error code
-#     (ERROR_..., or a constant of the numbers 2, 5 or 234 by such a name).
+#     (ERROR_..., or a constant of the numbers 2, 5 or 234 by such a name);
+#   - in platform/posix/ files are opened, renamed, made and removed only
+#     by settings_files.cpp, which never follows a link it must not and
+#     never blocks on what is no file;
+#   - the systemd units (systemd/) start the vexo32 that the build
+#     installs, named by CMake, never a path written into them.
 #
 #   check_house.sh [SOURCE-DIR]
 set -uo pipefail
@@ -91,8 +96,24 @@ for f in $(sources platform | grep -v '^platform/win32/'); do
   while IFS= read -r hit; do fail "$f:${hit%%:*}: a Windows error code outside platform/win32: ${hit#*:}"; done <<<"$hits"
 done
 
+for f in $(sources platform/posix | grep -v '^platform/posix/settings_files\.cpp$'); do
+  hits="$(code_only "$f" | grep -n -E '\b(f?open|openat|creat|rename|renameat2?|realpath|mkdir|unlink|unlinkat|mkostemp|mkstemp)[[:space:]]*\(')" || continue
+  while IFS= read -r hit; do fail "$f:${hit%%:*}: a file call outside settings_files.cpp: ${hit#*:}"; done <<<"$hits"
+done
+
+for f in systemd/*.service* systemd/*.timer; do
+  [ -e "$f" ] || continue
+  while IFS= read -r line; do
+    case "$line" in
+      ExecStart=@VEXO32_FINETUNE_COMMAND@\ *) ;;
+      *) fail "$f: $line: the command is the one CMake names (@VEXO32_FINETUNE_COMMAND@)" ;;
+    esac
+  done < <(grep -E '^Exec[A-Za-z]*=' "$f")
+done
+
 if [ "$failures" -gt 0 ]; then
   echo "house: $failures rule(s) broken" >&2
   exit 1
 fi
-echo "house: the core includes no adapter, the ports no adapter, bench/ no test; Win32's words stay in platform/win32"
+echo "house: the core includes no adapter, the ports no adapter, bench/ no test; Win32's words stay in platform/win32;"
+echo "house: POSIX file calls only in settings_files.cpp; the systemd units start the vexo32 CMake names"

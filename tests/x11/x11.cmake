@@ -15,3 +15,5 @@ endforeach()
 
 vexo_test(x11_install x11 COMMAND bash ${x11_dir}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
                                   ${VEXO32_HACK_DIR} ${VEXO32_CONFIG_DIR})
+# Settings files that are no settings files, under the saver.
+vexo_test(x11_e2e_unusable_settings x11 TIMEOUT 240 COMMAND bash ${x11_dir}/unusable_settings_test.sh ${x11_tools})
