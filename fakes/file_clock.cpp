@@ -76,8 +76,8 @@ bool stepSystemClock(const TimeOfDay& utc, int64_t seconds) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     char line[64];
-    const int n = std::snprintf(line, sizeof line, "%" PRId64 " %02u:%02u:%02u\n", seconds, utc.hour, utc.minute,
-                                utc.second);
+    const int n =
+        std::snprintf(line, sizeof line, "%" PRId64 " %02u:%02u:%02u\n", seconds, utc.hour, utc.minute, utc.second);
     const bool written = n > 0 && write(fd, line, static_cast<size_t>(n)) == n;
     close(fd);
     return written;

@@ -9,15 +9,16 @@
 #include "platform/posix/settings_store.h"
 
 const char kFineTuneStatuses[] =
-    "--fine-tune makes one fine-tuning check (as root, hourly, from vexo32-finetune.timer)\n"
-    "and ends with:\n"
+    "\n"
+    "vexo32 --fine-tune makes one fine-tuning check of the clock (as root; the\n"
+    "timer vexo32-finetune.timer starts it hourly) and ends with the status\n"
     "  0  a step was made: the clock moved by the whole seconds due\n"
     "  1  the clock could not be set, or the state not saved: fine tuning is off now\n"
     "  3  fine tuning is off (Fine=0), or the drift is 0 (Tune=0.00): nothing done\n"
     "  4  no right to set the clock (CAP_SYS_TIME): nothing done\n"
     "  5  a new period began now; the clock is untouched\n"
     "  6  not due: less than 3 hours since the last step\n"
-    "  7  due, but the step would leave 00:01:01 ... 23:58:53 UTC: tried at the next check\n"
+    "  7  due, but the step would leave 00:01:01 ... 23:58:53 UTC: tried again\n"
     "  8  the machine-wide settings cannot be used or locked: nothing done\n";
 
 int runFineTune(std::FILE* out) {

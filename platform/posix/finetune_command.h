@@ -10,14 +10,14 @@
 
 // Exit statuses, as the usage text gives them.
 enum FineTuneStatus {
-    kTuneStepped = 0,       // a step was made: the clock moved by its whole seconds (0 or more)
-    kTuneFailed = 1,        // the clock could not be set or the state not saved; fine tuning is off now
-    kTuneOff = 3,           // fine tuning is off, or the drift is 0: nothing done
-    kTuneNoRight = 4,       // no right to set the clock (CAP_SYS_TIME): nothing done
-    kTuneRestarted = 5,     // a new period began: the clock untouched
-    kTuneNotDue = 6,        // less than 3 hours since the last step: nothing done
-    kTunePending = 7,       // the step would cross a UTC midnight's bounds: tried at the next check
-    kTuneUnusable = 8,      // the machine-wide settings cannot be used or locked: nothing done
+    kTuneStepped = 0,    // a step was made: the clock moved by its whole seconds (0 or more)
+    kTuneFailed = 1,     // the clock could not be set or the state not saved; fine tuning is off now
+    kTuneOff = 3,        // fine tuning is off, or the drift is 0: nothing done
+    kTuneNoRight = 4,    // no right to set the clock (CAP_SYS_TIME): nothing done
+    kTuneRestarted = 5,  // a new period began: the clock untouched
+    kTuneNotDue = 6,     // less than 3 hours since the last step: nothing done
+    kTunePending = 7,    // the step would cross a UTC midnight's bounds: tried at the next check
+    kTuneUnusable = 8,   // the machine-wide settings cannot be used or locked: nothing done
 };
 
 extern const char kFineTuneStatuses[];

@@ -78,8 +78,8 @@ int setSettings(const std::vector<std::string>& assignments, bool mayTuneClock, 
     const HeldLocks held;
     std::string reason;
     if (!lockStoreKey(StoreScope::User, reason))
-        return nothingChanged(err, "the settings of this user cannot be saved in " + storeFileOf(StoreScope::User) +
-                                       ": " + reason);
+        return nothingChanged(
+            err, "the settings of this user cannot be saved in " + storeFileOf(StoreScope::User) + ": " + reason);
     std::string machineReason;
     const bool machineLocked = lockStoreKey(StoreScope::Machine, machineReason);
 
@@ -107,8 +107,8 @@ int setSettings(const std::vector<std::string>& assignments, bool mayTuneClock, 
         machineChanged = true;
         if (!machineLocked)
             return nothingChanged(err, std::string(f.name) + " is kept machine-wide in " +
-                                           storeFileOf(StoreScope::Machine) + ", which this process may not change: " +
-                                           machineReason);
+                                           storeFileOf(StoreScope::Machine) +
+                                           ", which this process may not change: " + machineReason);
     }
 
     saveSettings();

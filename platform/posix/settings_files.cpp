@@ -63,8 +63,7 @@ std::string ownerName() { return geteuid() == 0 || !unprivilegedProcess() ? "roo
 // The owner and permissions a Trust::Machine file or folder must have;
 // empty when they are right.
 std::string machineRefusal(const struct stat& st) {
-    if (!trustedOwner(st.st_uid))
-        return "it belongs to user " + std::to_string(st.st_uid) + ", not to " + ownerName();
+    if (!trustedOwner(st.st_uid)) return "it belongs to user " + std::to_string(st.st_uid) + ", not to " + ownerName();
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "it may be written by group or others";
     return std::string();
 }
@@ -73,8 +72,8 @@ void fillRandom(char* out, size_t n) {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char bytes[16];
     if (getrandom(bytes, n, GRND_NONBLOCK) != static_cast<ssize_t>(n)) {
-        const unsigned long mix = static_cast<unsigned long>(std::time(nullptr)) ^ static_cast<unsigned long>(getpid()) ^
-                                  static_cast<unsigned long>(clock());
+        const unsigned long mix = static_cast<unsigned long>(std::time(nullptr)) ^
+                                  static_cast<unsigned long>(getpid()) ^ static_cast<unsigned long>(clock());
         for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(mix >> (i * 5) ^ i * 37);
     }
     for (size_t i = 0; i < n; ++i) out[i] = kLetters[bytes[i] % (sizeof kLetters - 1)];
@@ -147,8 +146,8 @@ void placeOf(const std::string& path, Trust trust, std::string& folder, std::str
     name = baseOf(resolved);
 }
 
-ReadResult readFile(const Folder& folder, const std::string& name, Trust trust, std::string& bytes,
-                    std::string& reason, mode_t* mode) {
+ReadResult readFile(const Folder& folder, const std::string& name, Trust trust, std::string& bytes, std::string& reason,
+                    mode_t* mode) {
     reason.clear();
     // Without blocking: a FIFO would wait for a writer, a device for data.
     const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followsLinks(trust) ? 0 : O_NOFOLLOW);
@@ -219,8 +218,7 @@ int beginReplacement(const Folder& folder, const std::string& name, mode_t mode,
         char tail[7] = {};
         fillRandom(tail, 6);
         const std::string temp = prefix + tail;
-        const int fd =
-            openat(folder.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = openat(folder.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return errno;
@@ -269,7 +267,8 @@ int commit(Replacement& r, bool mayReplace) {
         result = errno;
         // A file system without that flag: a second name, which is not
         // given where the name is taken.
-        if (result == EINVAL) result = linkat(r.folder, r.tempName.c_str(), r.folder, r.name.c_str(), 0) == 0 ? 0 : errno;
+        if (result == EINVAL)
+            result = linkat(r.folder, r.tempName.c_str(), r.folder, r.name.c_str(), 0) == 0 ? 0 : errno;
         unlinkat(r.folder, r.tempName.c_str(), 0);
     }
     if (result != 0) {

@@ -70,8 +70,8 @@ enum class ReadResult {
 
 // Reads the file name in the folder, as described above. mode receives
 // the file's permissions when it was read.
-ReadResult readFile(const Folder& folder, const std::string& name, Trust trust, std::string& bytes,
-                    std::string& reason, mode_t* mode = nullptr);
+ReadResult readFile(const Folder& folder, const std::string& name, Trust trust, std::string& bytes, std::string& reason,
+                    mode_t* mode = nullptr);
 
 // A replacement under way: the new content is in the temporary file, open
 // as fd.

@@ -59,9 +59,7 @@ int heldLocks[2] = {-1, -1};  // per scope
 
 int& lockOf(StoreScope scope) { return heldLocks[scope == StoreScope::User ? 0 : 1]; }
 
-files::Trust trustOf(StoreScope scope) {
-    return scope == StoreScope::User ? files::Trust::Own : files::Trust::Machine;
-}
+files::Trust trustOf(StoreScope scope) { return scope == StoreScope::User ? files::Trust::Own : files::Trust::Machine; }
 
 // The machine-wide file is read by everyone, whatever the umask of root.
 mode_t newModeOf(StoreScope scope) { return scope == StoreScope::User ? files::newFileMode() : 0644; }

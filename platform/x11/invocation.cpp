@@ -108,7 +108,8 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
     if (root && haveWindow) return failure("-root and -window-id exclude each other");
     if (inv.action == Action::Help) return inv;
     if (inv.action != Action::Run) {
-        if (root || haveWindow) return failure("--show, --set and --fine-tune draw nothing: no -root or -window-id with them");
+        if (root || haveWindow)
+            return failure("--show, --set and --fine-tune draw nothing: no -root or -window-id with them");
         return inv;
     }
     if (haveWindow) {

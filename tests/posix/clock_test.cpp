@@ -69,9 +69,7 @@ bool capEffHoldsSysTime() {
     return false;
 }
 
-TEST(ClockRight, IsTheEffectiveCapabilityToSetTheTime) {
-    EXPECT_EQ(haveClockRight(), capEffHoldsSysTime());
-}
+TEST(ClockRight, IsTheEffectiveCapabilityToSetTheTime) { EXPECT_EQ(haveClockRight(), capEffHoldsSysTime()); }
 
 // A process without the capability: the probe says so, and the kernel
 // refuses a step (of 0 seconds, and only once the probe and the kernel's

@@ -1,7 +1,8 @@
 # Unit tests of the native platform's adapters that need no X server: the
 # settings files and the store over them, --show and --set, the clocks'
-# arithmetic and the right to set them, telling the user, and the X11 saver's command line and
-# scroll arithmetic; plain and sanitized. Included by tests/CMakeLists.txt.
+# arithmetic and the right to set them, telling the user, and the X11
+# saver's command line and scroll arithmetic; plain and sanitized.
+# Included by tests/CMakeLists.txt.
 set(VEXO_PLATFORM_UNIT_TEST_SOURCES
     posix/reg_text_test.cpp
     posix/file_store_test.cpp

@@ -193,9 +193,10 @@ TEST(RegText, AUtf16ExportIsReadAndWrittenBackInItsOwnEncoding) {
     // The note: e acute (two bytes in UTF-16) and a clock face (a pair of
     // surrogates).
     std::string little = std::string("\xFF\xFE", 2);
-    const char16_t units[] = u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control "
-                             u"Panel\\Screen Saver.Vexo]\r\n\"Note\"=\"caf\u00e9 \U0001F552\"\r\n"
-                             u"\"xSize\"=dword:00000028\r\n";
+    const char16_t units[] =
+        u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control "
+        u"Panel\\Screen Saver.Vexo]\r\n\"Note\"=\"caf\u00e9 \U0001F552\"\r\n"
+        u"\"xSize\"=dword:00000028\r\n";
     for (size_t i = 0; units[i] != 0; ++i) {
         little += static_cast<char>(units[i] & 0xFF);
         little += static_cast<char>(units[i] >> 8);

@@ -1,9 +1,9 @@
 // The settings files on the disk: what is refused in place of a file or a
 // folder and why, the order of a replacement's steps on the disk, which
 // left-over temporary files a reader may remove, and the lock.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>

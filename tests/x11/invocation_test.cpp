@@ -39,6 +39,7 @@ TEST(Invocation, PicksTheWindowAsXscreensaversSaversDo) {
         {"-display", {"-display", ":5", "-root"}, nullptr, Action::Run, Target::Screen, 0},
         {"--show", {"--show"}, "garbage", Action::Show, Target::OwnWindow, 0},
         {"--set", {"--set", "xSize=4", "Speed=9"}, nullptr, Action::Set, Target::OwnWindow, 0},
+        {"--fine-tune", {"--fine-tune"}, "0x1a00003", Action::FineTune, Target::OwnWindow, 0},
         {"--help", {"--help"}, nullptr, Action::Help, Target::OwnWindow, 0},
         {"-h", {"-h"}, nullptr, Action::Help, Target::OwnWindow, 0},
     };
@@ -71,6 +72,8 @@ TEST(Invocation, RefusesWhatItCannotDo) {
         {{}, "window", "not a window id"},
         {{"--set"}, nullptr, "at least one"},
         {{"--show", "-root"}, nullptr, "no -root or -window-id"},
+        {{"--fine-tune", "-window-id", "5"}, nullptr, "no -root or -window-id"},
+        {{"--fine-tune=1"}, nullptr, "unknown option"},
         {{"--fps"}, nullptr, "unknown option '--fps'"},
         {{"--root=1"}, nullptr, "unknown option"},
         {{"stray"}, nullptr, "unexpected argument 'stray'"},
