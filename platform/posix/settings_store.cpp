@@ -78,10 +78,7 @@ void tellNotUsed(const std::string& path, const std::string& reason) {
     if (told.insert(text).second) tellUser(nullptr, kMessageCaption, text.c_str(), MessageIcon::Question);
 }
 
-StoreKey handOut(FileKey* k, StoreKey* key) {
-    *key = reinterpret_cast<StoreKey>(k);
-    return *key;
-}
+void handOut(FileKey* k, StoreKey* key) { *key = reinterpret_cast<StoreKey>(k); }
 
 // Creates the missing key's file, unless another process creates it
 // first; 0, EEXIST, or an errno value.
@@ -95,6 +92,35 @@ int createKeyFile(StoreScope scope, FileKey& k) {
         return e;
     }
     return files::commitNewFile(r);
+}
+
+// Reads the key's file into k, or makes it where it is missing and may be
+// made. refused, with the reason, where it is there but not used.
+StoreResult readKeyFile(StoreScope scope, bool forWriting, bool mayCreate, FileKey& k, bool& refused,
+                        std::string& reason) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string bytes;
+        switch (files::readFile(k.folder, k.name, trustOf(scope), bytes, reason, &k.mode)) {
+            case files::ReadResult::Read:
+                refused = !regtext::readDocument(bytes, k.doc, reason);
+                return StoreResult::Ok;
+            case files::ReadResult::Refused:
+                refused = true;
+                return StoreResult::Ok;
+            case files::ReadResult::Failed:
+                return StoreResult::CannotOpen;
+            case files::ReadResult::Missing:
+                break;
+        }
+        if (!mayCreate) return forWriting ? StoreResult::CannotOpen : StoreResult::Missing;
+        k.doc = regtext::newDocument(k.keyName);
+        k.mode = newModeOf(scope);
+        const int e = createKeyFile(scope, k);
+        if (e == 0) return StoreResult::Ok;
+        if (e != EEXIST) return StoreResult::CannotOpen;
+        // Made by another process meanwhile: that one is read.
+    }
+    return StoreResult::CannotOpen;
 }
 
 }  // namespace
@@ -131,38 +157,10 @@ StoreResult openStoreKey(StoreScope scope, StoreAccess access, StoreKey* key) {
     if (e == ENOENT && mayCreate && files::makeFolders(folderPath, trust) == 0)
         e = files::openFolder(folderPath, trust, k->folder, reason);
 
-    StoreResult result = StoreResult::Ok;
     bool refused = e < 0;
-    for (int attempt = 0; e == 0 && attempt < 2; ++attempt) {
-        std::string bytes;
-        switch (files::readFile(k->folder, k->name, trust, bytes, reason, &k->mode)) {
-            case files::ReadResult::Read:
-                refused = !regtext::readDocument(bytes, k->doc, reason);
-                break;
-            case files::ReadResult::Missing:
-                if (!mayCreate) {
-                    result = forWriting ? StoreResult::CannotOpen : StoreResult::Missing;
-                    break;
-                }
-                k->doc = regtext::newDocument(keyName);
-                k->mode = newModeOf(scope);
-                e = createKeyFile(scope, *k);
-                if (e == EEXIST) {  // made by another process meanwhile: read that
-                    e = 0;
-                    continue;
-                }
-                if (e != 0) result = StoreResult::CannotOpen;
-                break;
-            case files::ReadResult::Refused:
-                refused = true;
-                break;
-            case files::ReadResult::Failed:
-                result = StoreResult::CannotOpen;
-                break;
-        }
-        break;
-    }
+    StoreResult result = StoreResult::Ok;
     if (e > 0) result = forWriting ? StoreResult::CannotOpen : StoreResult::Missing;
+    if (e == 0) result = readKeyFile(scope, forWriting, mayCreate, *k, refused, reason);
     if (refused) {
         tellNotUsed(path, e < 0 ? "its folder " + folderPath + " is refused: " + reason : reason);
         // Opened for writing, an empty key that keeps the file as it is.
