@@ -32,5 +32,9 @@ struct SettingChange {
 // separator as it stands, the comma and the full stop.
 bool parseSettingChange(const std::string& assignment, SettingChange& change, std::string& error);
 
+// The value of one field as a person writes it, checked as above; the
+// reason when it is wrong.
+bool parseSettingValue(const SettingField& field, const std::string& text, int32_t& value, std::string& error);
+
 // NAME=VALUE of one field of the record, without a line end.
 std::string settingText(const Settings& s, const SettingField& field);
