@@ -60,12 +60,6 @@ const OptionSpec* optionNamed(const std::string& name) {
     return nullptr;
 }
 
-// A setting that a run may be given: one that shapes the picture.
-const SettingField* settingOption(const std::string& name) {
-    const SettingField* f = settingNamed(name.data(), name.size());
-    return f != nullptr && f->drawn ? f : nullptr;
-}
-
 // The option's name without its dashes: "-root" and "--root" are "root";
 // "--window-id=5" is "window-id" with the value "5".
 bool optionName(const char* arg, std::string& name, std::string& value, bool& hasValue) {
@@ -154,13 +148,13 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
         };
         const OptionSpec* spec = optionNamed(name);
         if (spec == nullptr) {
-            const SettingField* field = settingOption(name);
+            const SettingField* field = settingOptionNamed(name);
             if (field == nullptr) return failure(std::string("unknown option '") + argv[i] + "'");
             std::string text;
             if (!takeValue(text)) return failure("--" + lowerName(field->name) + " needs a value");
-            SettingChange change{static_cast<int>(field - kSettingFields), 0};
+            SettingChange change{};
             std::string error;
-            if (!parseSettingValue(*field, text, change.value, error)) return failure(error);
+            if (parseSettingOption(name, text, change, error) != SettingOption::Taken) return failure(error);
             inv.settings.push_back(change);
             drawingNamed = true;
             continue;

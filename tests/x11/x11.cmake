@@ -15,3 +15,10 @@ endforeach()
 
 vexo_test(x11_install x11 COMMAND bash ${x11_dir}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
                                   ${VEXO32_HACK_DIR} ${VEXO32_CONFIG_DIR})
+
+# The settings description against the settings tool's format and the
+# stock descriptions, and vexo32 taking every option its controls pass.
+vexo_test(x11_settings_description x11
+          COMMAND bash ${x11_dir}/settings_description_test.sh $<TARGET_FILE:vexo32>
+                  ${PROJECT_SOURCE_DIR}/platform/x11/vexo32.xml ${x11_dir}/settings_description.dtd
+                  /usr/share/xscreensaver/config)
