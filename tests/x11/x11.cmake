@@ -13,8 +13,14 @@ foreach(case root jump monitors window_id settings own_window daemon)
   vexo_test(x11_e2e_${case} x11 TIMEOUT 240 COMMAND bash ${x11_dir}/${case}_test.sh ${x11_tools})
 endforeach()
 
-vexo_test(x11_install x11 COMMAND bash ${x11_dir}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
-                                  ${VEXO32_HACK_DIR} ${VEXO32_CONFIG_DIR})
+# The installs, and the Debian package (the build's CPack configuration)
+# checked by lintian and unpacked. Both write install_manifest.txt and so
+# take turns.
+vexo_test(x11_install x11 LOCK install
+          COMMAND bash ${x11_dir}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
+                  ${PROJECT_SOURCE_DIR}/platform/x11/vexo32.6x)
+vexo_test(x11_package x11 LOCK install TIMEOUT 300
+          COMMAND bash ${x11_dir}/package_test.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 
 # The settings description against the settings tool's format and the
 # stock descriptions, and vexo32 taking every option its controls pass.
