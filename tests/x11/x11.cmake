@@ -5,11 +5,14 @@
 set(x11_dir ${CMAKE_CURRENT_SOURCE_DIR}/x11)
 
 add_executable(x11_testhost ${x11_dir}/x11host.cpp)
-target_link_libraries(x11_testhost PRIVATE X11::X11)
+if(NOT X11_Xfixes_FOUND)
+  message(FATAL_ERROR "the X11 tests need the XFIXES library (libxfixes-dev)")
+endif()
+target_link_libraries(x11_testhost PRIVATE X11::X11 X11::Xfixes)
 add_executable(x11_clockshot ${CMAKE_CURRENT_SOURCE_DIR}/e2e/clockshot.cpp)
 
 set(x11_tools $<TARGET_FILE:vexo32> $<TARGET_FILE:x11_clockshot> $<TARGET_FILE:x11_testhost>)
-foreach(case root jump monitors window_id settings own_window daemon)
+foreach(case root jump monitors window_id settings own_window fullscreen daemon)
   vexo_test(x11_e2e_${case} x11 TIMEOUT 240 COMMAND bash ${x11_dir}/${case}_test.sh ${x11_tools})
 endforeach()
 
