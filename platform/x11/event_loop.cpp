@@ -128,10 +128,10 @@ Window makeOwnWindow(Display* display, const Invocation& invocation, Atom delete
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.event_mask = ExposureMask | KeyPressMask | StructureNotifyMask | FocusChangeMask;
     if (fullScreen) attributes.event_mask |= ButtonPressMask | PointerMotionMask;
-    const Window window = XCreateWindow(display, RootWindow(display, screen), place.left, place.top,
-                                        static_cast<unsigned>(place.right - place.left),
-                                        static_cast<unsigned>(place.bottom - place.top), 0, CopyFromParent,
-                                        InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    const Window window =
+        XCreateWindow(display, RootWindow(display, screen), place.left, place.top,
+                      static_cast<unsigned>(place.right - place.left), static_cast<unsigned>(place.bottom - place.top),
+                      0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     XStoreName(display, window, kWindowTitle);
     XClassHint hint = {const_cast<char*>("vexo32"), const_cast<char*>("Vexo32")};
     XSetClassHint(display, window, &hint);
@@ -154,8 +154,8 @@ Window makeOwnWindow(Display* display, const Invocation& invocation, Atom delete
         // Asked for before the window is mapped, as the window manager
         // reads it then (EWMH _NET_WM_STATE).
         Atom state = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
-                        PropModeReplace, reinterpret_cast<unsigned char*>(&state), 1);
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&state), 1);
         const Cursor cursor = invisibleCursor(display, window);
         XDefineCursor(display, window, cursor);
         XFreeCursor(display, cursor);

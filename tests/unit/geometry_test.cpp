@@ -173,8 +173,8 @@ TEST(SettingRanges, AreTheLimitsThatNormalisingEnforces) {
         const char* name;
         int32_t low, high;  // on 1920 x 1080, the other fields at their defaults
     } cases[] = {
-        {"xSize", 1, 319},      {"xSpace", -24, 639}, {"xSpace2", -57, 959},   {"ySize", 1, 107},
-        {"ySpace", -19, 215},   {"ySpace5", -107, 269}, {"Speed", 1, 100}, {"Gravity", -10, 10},
+        {"xSize", 1, 319},    {"xSpace", -24, 639},   {"xSpace2", -57, 959}, {"ySize", 1, 107},
+        {"ySpace", -19, 215}, {"ySpace5", -107, 269}, {"Speed", 1, 100},     {"Gravity", -10, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -104,8 +104,7 @@ TEST(EventLoop, EachEventComesToItsAction) {
         {"a grab", focusOut(kSaver, NotifyGrab, NotifyNonlinear), daemon, EventAction::Ignore},
         {"the end of a grab", focusOut(kSaver, NotifyUngrab, NotifyNonlinear), daemon, EventAction::Ignore},
         {"the focus moving inside", focusOut(kSaver, NotifyNormal, NotifyInferior), daemon, EventAction::Ignore},
-        {"the focus following the pointer", focusOut(kSaver, NotifyNormal, NotifyPointer), daemon,
-         EventAction::Ignore},
+        {"the focus following the pointer", focusOut(kSaver, NotifyNormal, NotifyPointer), daemon, EventAction::Ignore},
         {"a mouse button", ofType(ButtonPress, kSaver), own, EventAction::Ignore},
         {"the mouse moved in its own window", motion(900, 900), own, EventAction::Ignore},
     };
