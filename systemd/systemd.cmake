@@ -1,15 +1,19 @@
-# The fine-tuning service and its hourly timer (Linux): installed by
-# cmake --install under the systemd unit folder of the prefix, the
-# service starting the installed vexo32. Included by cmake/linux.cmake,
-# after the X11 saver's install places.
-set(VEXO32_SYSTEMD_UNIT_DIR lib/systemd/system CACHE PATH "Folder of systemd's system units, under the prefix when relative")
-
-if(IS_ABSOLUTE "${VEXO32_HACK_DIR}")
-  set(VEXO32_FINETUNE_COMMAND "${VEXO32_HACK_DIR}/vexo32")
-else()
-  set(VEXO32_FINETUNE_COMMAND "${CMAKE_INSTALL_PREFIX}/${VEXO32_HACK_DIR}/vexo32")
+# The fine-tuning service and its hourly timer (Linux), installed with the
+# saver (component x11saver, and so in the Debian package) under the
+# systemd unit folder of the install prefix, chosen when installing: the
+# service starts that prefix's bin/vexo32 --fine-tune. Included by
+# cmake/linux.cmake, after the X11 saver's install (GNUInstallDirs).
+set(VEXO32_SYSTEMD_UNIT_DIR lib/systemd/system CACHE STRING "Folder of systemd's system units, under the install prefix")
+if(IS_ABSOLUTE "${VEXO32_SYSTEMD_UNIT_DIR}")
+  message(FATAL_ERROR "VEXO32_SYSTEMD_UNIT_DIR is a folder under the install prefix, not the absolute ${VEXO32_SYSTEMD_UNIT_DIR}")
 endif()
-configure_file(${CMAKE_CURRENT_LIST_DIR}/vexo32-finetune.service.in ${CMAKE_BINARY_DIR}/systemd/vexo32-finetune.service
-               @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/systemd/vexo32-finetune.service ${CMAKE_CURRENT_LIST_DIR}/vexo32-finetune.timer
-        DESTINATION ${VEXO32_SYSTEMD_UNIT_DIR} COMPONENT finetune)
+
+# The service names the command by the prefix of the install at hand.
+install(CODE "
+  set(VEXO32_FINETUNE_COMMAND \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vexo32\")
+  set(unit \"\${CMAKE_INSTALL_PREFIX}/${VEXO32_SYSTEMD_UNIT_DIR}/vexo32-finetune.service\")
+  message(STATUS \"Installing: \$ENV{DESTDIR}\${unit}\")
+  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/vexo32-finetune.service.in\" \"\$ENV{DESTDIR}\${unit}\" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")
+" COMPONENT x11saver)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/vexo32-finetune.timer DESTINATION ${VEXO32_SYSTEMD_UNIT_DIR} COMPONENT x11saver)

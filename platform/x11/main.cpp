@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/ports/clock.h"
+#include "core/settings/store.h"
 #include "platform/posix/finetune_command.h"
 #include "platform/posix/screen.h"
 #include "platform/posix/settings_command.h"
@@ -27,12 +28,12 @@ void fitToScreen(const Invocation& invocation) {
 int main(int argc, char** argv) {
     const Invocation invocation = parseInvocation(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     if (!invocation.ok) {
-        std::fprintf(stderr, "vexo32: %s\n%s", invocation.error.c_str(), kUsage);
+        std::fprintf(stderr, "vexo32: %s\n(vexo32 --help lists the options)\n", invocation.error.c_str());
         return 2;
     }
     switch (invocation.action) {
         case Action::Help:
-            std::fputs(kUsage, stdout);
+            std::fputs(usageText().c_str(), stdout);
             std::fputs(kFineTuneStatuses, stdout);
             return 0;
         case Action::Show:
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
             return runFineTune(stdout);
         case Action::Run:
             break;
+    }
+    // The settings given for this run stand in for the stored ones.
+    for (const SettingChange& c : invocation.settings) {
+        settingOverrides.given[c.field] = true;
+        settingOverrides.value[c.field] = c.value;
     }
     return runSaver(invocation);
 }
