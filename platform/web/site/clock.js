@@ -36,7 +36,9 @@
     });
   });
 
-  // Full screen, and leaving it as a saver ends.
+  // Full screen, and leaving it as a saver ends: the pointer's movement
+  // counts from where the first movement in full screen found it (the
+  // window itself moves when it goes full screen).
   var origin = null;
   function fullScreen() { return document.fullscreenElement != null; }
   function enter() {
@@ -49,23 +51,22 @@
   document.addEventListener('fullscreenchange', function () { origin = null; });
   document.addEventListener('keydown', function (event) {
     if (event.repeat) return;
-    if (fullScreen()) leave(); else if (event.target === document.body || event.target === document.documentElement) enter();
+    if (fullScreen()) leave();
+    else if (event.target === document.body || event.target === document.documentElement) enter();
   });
   canvas.addEventListener('click', function () { if (!fullScreen()) enter(); });
   document.addEventListener('mousedown', function (event) {
-    if (fullScreen() && event.target === canvas) { event.preventDefault(); leave(); }
+    if (fullScreen()) { event.preventDefault(); leave(); }
   });
 
-  // The link to the settings shows for a while when the pointer moves
-  // over the page in a window.
+  // In a window the link to the settings shows for a while when the
+  // pointer moves.
   var linkTimer = 0;
   document.addEventListener('mousemove', function (event) {
     if (fullScreen()) {
-      if (origin === null) {
-        origin = {x: event.screenX, y: event.screenY};
-      } else if (Math.abs(event.screenX - origin.x) + Math.abs(event.screenY - origin.y) > 4) {
-        leave();
-      }
+      var at = {x: event.screenX, y: event.screenY};
+      if (origin === null) origin = at;
+      else if (Math.abs(at.x - origin.x) + Math.abs(at.y - origin.y) > 4) leave();
       return;
     }
     link.classList.add('shown');
