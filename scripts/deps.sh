@@ -18,6 +18,7 @@ packages=(
   xscreensaver xscreensaver-data
   valgrind libbenchmark-dev procps
   nsis zip unzip
+  emscripten chromium
 )
 
 missing=()
@@ -26,6 +27,10 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm for the browser tests' packages: Debian's, unless the machine's
+# Node.js already brings one.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 if [ "${#missing[@]}" -eq 0 ]; then
   exit 0
