@@ -1,7 +1,9 @@
 // Drawing on the page's canvas (Module.canvas). The block image is an
 // offscreen canvas drawn once and copied onto the page for every block;
-// the group is moved by copying the canvas's own pixels. Blackening fills
-// opaque black.
+// the group is moved by copying the canvas's own pixels, those of its
+// rectangle only (a canvas drawn onto itself is copied whole first, which
+// cost the browser twice the CPU); the canvas is kept in memory that the
+// page reads fast. Blackening fills opaque black.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -32,7 +34,7 @@ EM_JS(int, webCanvasReady, (), {
     var canvas = Module["canvas"];
     if (!canvas) return 0;
     if (!Module.vexoContext || Module.vexoContextOf !== canvas) {
-        Module.vexoContext = canvas.getContext("2d", {alpha: false});
+        Module.vexoContext = canvas.getContext("2d", {alpha: false, willReadFrequently: true});
         Module.vexoContextOf = canvas;
     }
     return Module.vexoContext ? 1 : 0;
@@ -72,8 +74,8 @@ EM_JS(void, webCopyImage, (int number, int x, int y), {
 // Copies the part of the canvas at x, y (width x height, inside the
 // canvas) by dx, dy; the canvas clips the destination.
 EM_JS(void, webCopyWithin, (int x, int y, int width, int height, int dx, int dy), {
-    var canvas = Module["canvas"];
-    Module.vexoContext.drawImage(canvas, x, y, width, height, x + dx, y + dy, width, height);
+    var g = Module.vexoContext;
+    g.putImageData(g.getImageData(x, y, width, height), x + dx, y + dy);
 });
 
 // clang-format on

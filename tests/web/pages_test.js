@@ -210,9 +210,22 @@ const cases = {
       until(5, what, async () => ((await isFull()) === want ? true : {reason: 'full screen is ' + !want}));
     const cursor = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).cursor);
 
+    // A window that goes full screen moves to the screen's corner, and the
+    // test's pointer, placed in the page, moves with it: the pointer is
+    // moved only once the window stands still.
+    let placed = '';
+    let still = 0;
+    const settled = () => until(5, 'the full-screen window stands still', async () => {
+      const now = await page.evaluate(() => [screenX, screenY, innerWidth, innerHeight].join());
+      still = now === placed ? still + 1 : 0;
+      placed = now;
+      return still >= 3 ? true : undefined;
+    });
+
     await page.mouse.move(500, 400);
     await page.mouse.click(500, 400);
     await becomes(true, 'a click makes the clock full screen');
+    await settled();
     if ((await cursor()) !== 'none') fail('the pointer shows over the full-screen clock: ' + (await cursor()));
     // The first movement in full screen is where the pointer counts from.
     await page.mouse.move(502, 402);
