@@ -3,8 +3,10 @@
 // of the browser (the browser, its renderer, GPU and utility processes)
 // from /proc/PID/schedstat, and again SECONDS later; the share of one core
 // is the difference over the window. Peak memory is the sum of the
-// processes' VmHWM. A black page that does nothing, in the same browser,
-// is the floor.
+// processes' VmHWM. Three floors in the same browser: a black page that
+// does nothing, one whose 30 ms timer does nothing, and one whose timer
+// changes one pixel of a canvas of the window's size (the least a tick
+// can draw: the browser then makes a new frame).
 //
 //   node bench/measure-web.js SECONDS SITE-DIR NODE-MODULES
 //
@@ -98,7 +100,13 @@ server.listen(0, '127.0.0.1', async () => {
   const base = 'http://127.0.0.1:' + server.address().port + '/';
   try {
     await measure('clock-page', base + 'index.html');
+    const floor = (tick) => 'data:text/html,' + encodeURIComponent(
+      '<body style="margin:0;background:#000;overflow:hidden"><canvas id=c></canvas><script>' +
+      'var c=document.getElementById("c");c.width=innerWidth;c.height=innerHeight;' +
+      'var g=c.getContext("2d",{alpha:false}),n=0;setInterval(function(){n++;' + tick + '},30)</script>');
     await measure('black-page', 'data:text/html,<body style="background:%23000"></body>');
+    await measure('wake-page', floor(''));
+    await measure('pixel-page', floor('g.fillStyle=n&1?"#800080":"#000000";g.fillRect(10,10,1,1);'));
   } finally {
     server.close();
   }
