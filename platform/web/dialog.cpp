@@ -98,9 +98,9 @@ struct SampleSpot {
     int32_t x, y;
 };
 const SampleSpot kSampleSpots[] = {
-    {501, 0, 92},                                                          // 1
-    {502, 24, 44}, {503, 24, 60}, {504, 24, 76}, {505, 24, 92},            // 4
-    {506, 56, 76}, {507, 56, 92},                                          // 2
+    {501, 0, 92},                                                                              // 1
+    {502, 24, 44}, {503, 24, 60}, {504, 24, 76}, {505, 24, 92},                                // 4
+    {506, 56, 76}, {507, 56, 92},                                                              // 2
     {508, 80, 0},  {509, 80, 28}, {510, 80, 44}, {511, 80, 60}, {512, 80, 76}, {513, 80, 92},  // 6
 };
 constexpr int32_t kUnit = 2;
@@ -141,8 +141,7 @@ bool samplePlace(int id, SamplePlace* place) {
 }
 
 void setControlInt(WindowHandle dialog, int id, int32_t value, bool isSigned) {
-    const std::string text =
-        isSigned ? std::to_string(value) : std::to_string(static_cast<uint32_t>(value));
+    const std::string text = isSigned ? std::to_string(value) : std::to_string(static_cast<uint32_t>(value));
     setControlText(dialog, id, text.c_str());
 }
 

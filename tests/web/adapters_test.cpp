@@ -117,7 +117,7 @@ std::string control(int id) {
 }
 
 class Web : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetCoreRecords();
         resetBrowser(64, 48);
@@ -213,11 +213,11 @@ TEST_F(Web, AValueThatIsNotA32BitNumberLoadsAsItsDefault) {
         int32_t loaded;
     };
     const Case cases[] = {
-        {"xSize", "40", &Settings::xSize, 40},          {"xSize", "40px", &Settings::xSize, 25},
-        {"ySize", "", &Settings::ySize, 20},            {"Speed", "0", &Settings::Speed, 0},
-        {"Speed", "fast", &Settings::Speed, 14},        {"Gravity", "-99", &Settings::Gravity, -99},
-        {"Gravity", "-2.5", &Settings::Gravity, -2},    {"xSpace", "99999999999", &Settings::xSpace, 8},
-        {"doRect", "true", &Settings::doRect, 0},       {"ySpace5", "[object Object]", &Settings::ySpace5, 15},
+        {"xSize", "40", &Settings::xSize, 40},       {"xSize", "40px", &Settings::xSize, 25},
+        {"ySize", "", &Settings::ySize, 20},         {"Speed", "0", &Settings::Speed, 0},
+        {"Speed", "fast", &Settings::Speed, 14},     {"Gravity", "-99", &Settings::Gravity, -99},
+        {"Gravity", "-2.5", &Settings::Gravity, -2}, {"xSpace", "99999999999", &Settings::xSpace, 8},
+        {"doRect", "true", &Settings::doRect, 0},    {"ySpace5", "[object Object]", &Settings::ySpace5, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + c.text);
@@ -409,10 +409,19 @@ TEST(Controls, ReadANumberAsADialogDoes) {
         int32_t value;
     };
     const Case cases[] = {
-        {"40", false, 40},          {" 40 ", false, 40},  {"-3", true, -3},         {"-3", false, 0},
-        {"4294967295", false, -1},  {"2147483647", true, 2147483647},              {"2147483648", true, 0},
-        {"-2147483648", true, INT32_MIN},                 {"4294967296", false, 0}, {"12a", false, 0},
-        {"", false, 0},             {"-", true, 0},       {"1 2", false, 0},
+        {"40", false, 40},
+        {" 40 ", false, 40},
+        {"-3", true, -3},
+        {"-3", false, 0},
+        {"4294967295", false, -1},
+        {"2147483647", true, 2147483647},
+        {"2147483648", true, 0},
+        {"-2147483648", true, INT32_MIN},
+        {"4294967296", false, 0},
+        {"12a", false, 0},
+        {"", false, 0},
+        {"-", true, 0},
+        {"1 2", false, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(controlTextInt(c.text, c.isSigned), c.value) << '"' << c.text << '"';
 }
