@@ -13,8 +13,8 @@
 // One line a page on stdout:  NAME cpu% CPU-SECONDS peak-KiB processes
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const path = require('path');
+const {spawn} = require('child_process');
 
 const [seconds, site, modules] = [Number(process.argv[2]), path.resolve(process.argv[3]), path.resolve(process.argv[4])];
 const puppeteer = require(path.join(modules, 'puppeteer-core'));
@@ -51,19 +51,21 @@ function peakKiB(pid) {
   try { return Number(/VmHWM:\s+(\d+)/.exec(fs.readFileSync('/proc/' + pid + '/status', 'utf8'))[1]); } catch (e) { return 0; }
 }
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
-const server = http.createServer((request, response) => {
-  let name = new URL(request.url, 'http://x').pathname;
-  if (name.endsWith('/')) name += 'index.html';
-  const file = path.join(site, path.normalize(name));
-  if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    response.writeHead(404);
-    response.end();
-    return;
-  }
-  response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-  fs.createReadStream(file).pipe(response);
-});
+// The site served as the README says to try it, by Python's static file
+// server, on a port of its choosing; the port it prints.
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
+                         {stdio: ['ignore', 'pipe', 'ignore']});
+    let said = '';
+    server.stdout.on('data', (chunk) => {
+      said += chunk;
+      const m = / port (\d+)/.exec(said);
+      if (m) resolve({server, port: Number(m[1])});
+    });
+    server.on('exit', () => reject(new Error('the file server ended: ' + said)));
+  });
+}
 
 async function measure(name, url) {
   const args = ['--disable-gpu', '--window-size=1024,768', '--no-first-run'];
@@ -96,8 +98,8 @@ async function measure(name, url) {
   }
 }
 
-server.listen(0, '127.0.0.1', async () => {
-  const base = 'http://127.0.0.1:' + server.address().port + '/';
+serve().then(async ({server, port}) => {
+  const base = 'http://127.0.0.1:' + port + '/';
   try {
     await measure('clock-page', base + 'index.html');
     const floor = (tick) => 'data:text/html,' + encodeURIComponent(
@@ -108,6 +110,7 @@ server.listen(0, '127.0.0.1', async () => {
     await measure('wake-page', floor(''));
     await measure('pixel-page', floor('g.fillStyle=n&1?"#800080":"#000000";g.fillRect(10,10,1,1);'));
   } finally {
-    server.close();
+    server.removeAllListeners('exit');
+    server.kill();
   }
 });
