@@ -8,12 +8,14 @@
 #include "core/saver/saver_window.h"
 #include "core/settings/drift_text.h"
 #include "core/settings/settings.h"
+#include "core/settings/store.h"
 
 // See records.h.
 ConfigDialogState configDialog = initialConfigDialog;
 
 void resetCoreRecords() {
     settings = initialSettings;
+    settingOverrides = noSettingOverrides;
     geometry = BlockGeometry{};
     displayPosition = DisplayPosition{};
     movement = initialMovement;

@@ -1,4 +1,5 @@
-// The core's process-wide records: the settings record, the geometry, the
+// The core's process-wide records: the settings record and the overrides
+// of this run, the geometry, the
 // group position, the movement and its step, the random generator, the
 // saver window's state, fine tuning's count of updates, the decimal
 // separator and the dialog's state. Each is declared in the header of the

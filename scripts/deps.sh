@@ -13,7 +13,8 @@ packages=(
   wine wine32:i386 wine64
   xvfb x11-apps x11-utils xdotool imagemagick
   googletest libgtest-dev
-  libx11-dev libxrandr-dev libxinerama-dev
+  libx11-dev libxrandr-dev libxinerama-dev libxfixes-dev
+  libxml2-utils openbox lintian man-db dpkg-dev file
   xserver-xephyr
   xscreensaver xscreensaver-data
   valgrind libbenchmark-dev procps

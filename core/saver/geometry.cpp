@@ -17,8 +17,42 @@ int32_t clampTo(int32_t value, int32_t low, int32_t high) { return atMost(atLeas
 // The shrink passes end only on a screen at least 7 x 11 pixels; a smaller
 // (or unreported, zero) screen size is taken as that smallest one, and a
 // larger one than kLargestScreenSide as that largest one.
-int32_t usableWidth() { return atMost(atLeast(screenWidth(), 7), kLargestScreenSide) - 1; }
-int32_t usableHeight() { return atMost(atLeast(screenHeight(), 11), kLargestScreenSide) - 1; }
+int32_t usableWidth(int32_t width) { return atMost(atLeast(width, 7), kLargestScreenSide) - 1; }
+int32_t usableHeight(int32_t height) { return atMost(atLeast(height, 11), kLargestScreenSide) - 1; }
+
+// The limits, with w and h the usable width and height. The lower bounds
+// keep every pitch at least one pixel; the upper ones are shares of the
+// screen's side.
+bool rangeOf(int32_t Settings::*field, const Settings& s, int32_t w, int32_t h, SettingRange& r) {
+    if (field == &Settings::xSize) {
+        r = {1, w / 6};
+    } else if (field == &Settings::xSpace) {
+        r = {1 - s.xSize, w / 3};
+    } else if (field == &Settings::xSpace2) {
+        r = {1 - 2 * s.xSize - s.xSpace, w / 2};
+    } else if (field == &Settings::ySize) {
+        r = {1, h / 10};
+    } else if (field == &Settings::ySpace) {
+        r = {1 - s.ySize, h / 5};
+    } else if (field == &Settings::ySpace5) {
+        r = {1 - 5 * s.ySize - 4 * s.ySpace, h / 4};
+    } else if (field == &Settings::Speed) {
+        r = {1, 100};
+    } else if (field == &Settings::Gravity) {
+        r = {-10, 10};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Brings one field into its range; where the bounds conflict, the upper
+// one wins.
+void clampField(Settings& s, int32_t Settings::*field, int32_t w, int32_t h) {
+    SettingRange r = {};
+    rangeOf(field, s, w, h, r);
+    s.*field = clampTo(s.*field, r.low, r.high);
+}
 
 }  // namespace
 
@@ -26,11 +60,12 @@ void normaliseGeometry() {
     Settings& s = settings;
     BlockGeometry& g = geometry;
 
+    // Each bound uses the values already clamped in the same pass.
     for (;;) {
-        const int32_t w = usableWidth();
-        s.xSize = clampTo(s.xSize, 1, w / 6);
-        s.xSpace = clampTo(s.xSpace, 1 - s.xSize, w / 3);
-        s.xSpace2 = clampTo(s.xSpace2, 1 - 2 * s.xSize - s.xSpace, w / 2);
+        const int32_t w = usableWidth(screenWidth());
+        clampField(s, &Settings::xSize, w, 0);
+        clampField(s, &Settings::xSpace, w, 0);
+        clampField(s, &Settings::xSpace2, w, 0);
         g.totalWidth = 3 * (2 * s.xSize + s.xSpace) + 2 * s.xSpace2;
         if (g.totalWidth < w) {
             g.freeX = atLeast(w - g.totalWidth, 1);
@@ -42,10 +77,10 @@ void normaliseGeometry() {
     }
 
     for (;;) {
-        const int32_t h = usableHeight();
-        s.ySize = clampTo(s.ySize, 1, h / 10);
-        s.ySpace = clampTo(s.ySpace, 1 - s.ySize, h / 5);
-        s.ySpace5 = clampTo(s.ySpace5, 1 - 5 * s.ySize - 4 * s.ySpace, h / 4);
+        const int32_t h = usableHeight(screenHeight());
+        clampField(s, &Settings::ySize, 0, h);
+        clampField(s, &Settings::ySpace, 0, h);
+        clampField(s, &Settings::ySpace5, 0, h);
         g.groupGap = s.ySpace5 - s.ySpace;
         g.totalHeight = 9 * s.ySize + 8 * s.ySpace + s.ySpace5 + 2;
         if (g.totalHeight < h) {
@@ -57,9 +92,15 @@ void normaliseGeometry() {
         --s.ySpace5;
     }
 
-    s.Speed = atLeast(atMost(s.Speed, 100), 1);
-    s.Gravity = atLeast(atMost(s.Gravity, 10), -10);
+    clampField(s, &Settings::Speed, 0, 0);
+    clampField(s, &Settings::Gravity, 0, 0);
     g.pairPitch = 2 * s.xSize + s.xSpace + s.xSpace2;
+}
+
+bool settingRange(const SettingField& field, const Settings& s, int32_t screenWidth, int32_t screenHeight,
+                  SettingRange& range) {
+    if (field.member == nullptr) return false;
+    return rangeOf(field.member, s, usableWidth(screenWidth), usableHeight(screenHeight), range);
 }
 
 Rect groupRect(int32_t rows) {

@@ -30,6 +30,26 @@ extern DisplayPosition displayPosition;
 // screen and computes the geometry.
 void normaliseGeometry();
 
+// The range a field is kept in, both ends included.
+struct SettingRange {
+    int32_t low;
+    int32_t high;
+};
+
+// The range that normaliseGeometry keeps the field in on a full screen of
+// that size, with the fields that its lower bound depends on (a gap's on
+// the block size and the gaps before it) as s holds them; before any pass
+// shrinks a layout too large for the screen. False, and nothing set, for
+// a field it leaves alone.
+bool settingRange(const SettingField& field, const Settings& s, int32_t screenWidth, int32_t screenHeight,
+                  SettingRange& range);
+
+// The screen for which the ranges are told where no screen is at hand (a
+// settings description, the help): a common one today. A real screen's
+// ranges are its own: normaliseGeometry fits every value to it.
+constexpr int32_t kTypicalScreenWidth = 1920;
+constexpr int32_t kTypicalScreenHeight = 1080;
+
 // The rectangle that holds the given number of block rows (0 ... 9) at the
 // current position.
 struct Rect;

@@ -27,6 +27,11 @@ extern SaverWindowState saverWindow;
 constexpr uint32_t kSaverTimerId = 101;
 constexpr uint32_t kSaverTickMs = 30;
 
+// A full-screen saver ends on a key, a mouse button, or a movement of the
+// mouse by more than this many pixels from where it stood at the start
+// (the horizontal and the vertical distance added up).
+constexpr int32_t kPointerSlack = 4;
+
 // The pause's window when the platform names none: no window has it.
 constexpr uint32_t kUnnamedWindow = 1;
 

@@ -45,13 +45,18 @@ enum class SettingKind {
 };
 
 // One field of the record: the name of its stored value, the key that
-// holds it and its kind. Color, the one unsigned field, has no member
-// here; settingValue and setSettingValue know it.
+// holds it, its kind, and whether it shapes the picture. Color, the one
+// unsigned field, has no member here; settingValue and setSettingValue
+// know it.
 struct SettingField {
     const char* name;
     int32_t Settings::*member;
     StoreScope scope;
     SettingKind kind;
+    // The block clock's look and motion: a run of the saver may be given
+    // the field in place of the stored value (see store.h).
+    bool drawn;
+    const char* meaning;  // for a person, in a few words
 };
 
 constexpr int kSettingCount = 15;

@@ -81,22 +81,7 @@ bool parseDrift(const std::string& text, int32_t& out) {
 
 }  // namespace
 
-bool parseSettingChange(const std::string& assignment, SettingChange& change, std::string& error) {
-    const size_t eq = assignment.find('=');
-    if (eq == std::string::npos) {
-        error = "'" + assignment + "' is not NAME=VALUE";
-        return false;
-    }
-    const std::string name = assignment.substr(0, eq);
-    const std::string text = assignment.substr(eq + 1);
-    const SettingField* found = settingNamed(name.data(), name.size());
-    if (found == nullptr) {
-        error = "unknown setting '" + name +
-                "'; the settings are xSize xSpace xSpace2 ySize ySpace ySpace5 doRect "
-                "Speed Gravity Color Fine Tune";
-        return false;
-    }
-    const SettingField& f = *found;
+bool parseSettingValue(const SettingField& f, const std::string& text, int32_t& out, std::string& error) {
     int64_t value = 0;
     bool ok = false;
     switch (f.kind) {
@@ -126,9 +111,43 @@ bool parseSettingChange(const std::string& assignment, SettingChange& change, st
             break;
     }
     if (!ok) return false;
-    change = SettingChange{static_cast<int>(&f - kSettingFields),
-                           static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)))};
+    out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
     return true;
+}
+
+bool parseSettingChange(const std::string& assignment, SettingChange& change, std::string& error) {
+    const size_t eq = assignment.find('=');
+    if (eq == std::string::npos) {
+        error = "'" + assignment + "' is not NAME=VALUE";
+        return false;
+    }
+    const std::string name = assignment.substr(0, eq);
+    const SettingField* found = settingNamed(name.data(), name.size());
+    if (found == nullptr) {
+        error = "unknown setting '" + name +
+                "'; the settings are xSize xSpace xSpace2 ySize ySpace ySpace5 doRect "
+                "Speed Gravity Color Fine Tune";
+        return false;
+    }
+    int32_t value = 0;
+    if (!parseSettingValue(*found, assignment.substr(eq + 1), value, error)) return false;
+    change = SettingChange{static_cast<int>(found - kSettingFields), value};
+    return true;
+}
+
+const SettingField* settingOptionNamed(const std::string& name) {
+    const SettingField* f = settingNamed(name.data(), name.size());
+    return f != nullptr && f->drawn ? f : nullptr;
+}
+
+SettingOption parseSettingOption(const std::string& name, const std::string& text, SettingChange& change,
+                                 std::string& error) {
+    const SettingField* f = settingOptionNamed(name);
+    if (f == nullptr) return SettingOption::NotASetting;
+    int32_t value = 0;
+    if (!parseSettingValue(*f, text, value, error)) return SettingOption::Wrong;
+    change = SettingChange{static_cast<int>(f - kSettingFields), value};
+    return SettingOption::Taken;
 }
 
 std::string settingText(const Settings& s, const SettingField& f) {

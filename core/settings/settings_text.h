@@ -32,5 +32,19 @@ struct SettingChange {
 // separator as it stands, the comma and the full stop.
 bool parseSettingChange(const std::string& assignment, SettingChange& change, std::string& error);
 
+// The value of one field as a person writes it, checked as above; the
+// reason when it is wrong.
+bool parseSettingValue(const SettingField& field, const std::string& text, int32_t& value, std::string& error);
+
+// A setting given on a command line for one run, as --NAME VALUE (the
+// name without its dashes): only the fields that shape the picture are
+// options. NotASetting leaves change and error alone.
+enum class SettingOption { NotASetting, Taken, Wrong };
+SettingOption parseSettingOption(const std::string& name, const std::string& text, SettingChange& change,
+                                 std::string& error);
+
+// The field that --NAME names as an option, or null.
+const SettingField* settingOptionNamed(const std::string& name);
+
 // NAME=VALUE of one field of the record, without a line end.
 std::string settingText(const Settings& s, const SettingField& field);

@@ -3,7 +3,17 @@
 #include "core/ports/tell_user.h"
 #include "core/settings/settings.h"
 
+SettingOverrides settingOverrides = noSettingOverrides;
+
 namespace {
+
+// The overrides of this run, in place of what the record holds.
+void applyOverrides() {
+    for (int i = 0; i < kSettingCount; ++i)
+        if (settingOverrides.given[i]) setSettingValue(settings, kSettingFields[i], settingOverrides.value[i]);
+}
+
+bool overridden(const SettingField& f) { return settingOverrides.given[&f - kSettingFields]; }
 
 // Both keys, opened before either result is looked at, so that the
 // machine-wide key is created where the user may even when the per-user
@@ -45,6 +55,7 @@ void loadSettings() {
     if (keys.u != StoreResult::Ok) {
         tellUser(nullptr, kMessageCaption, "Cannot load settings\n  ", MessageIcon::Question);
         closeStoreKeys(keys);
+        applyOverrides();
         return;
     }
     for (const SettingField& f : kSettingFields) {
@@ -58,6 +69,7 @@ void loadSettings() {
         setSettingValue(settings, f, value);
     }
     closeStoreKeys(keys);
+    applyOverrides();
 }
 
 int32_t saveSettings() {
@@ -70,6 +82,7 @@ int32_t saveSettings() {
     // A failed per-user write is neither reported nor in the result.
     int32_t result = static_cast<int32_t>(keys.m);
     for (const SettingField& f : kSettingFields) {
+        if (overridden(f)) continue;
         if (f.scope == StoreScope::User) {
             writeDwordValue(keys.user, f.name, settingValue(settings, f));
         } else if (keys.m == StoreResult::Ok) {

@@ -6,13 +6,29 @@
 #include <cstdint>
 
 #include "core/ports/settings_store.h"
+#include "core/settings/settings.h"
+
+// Values given for one run of the saver (its command line), by the index
+// of their field in kSettingFields: loadSettings puts each in place of
+// the stored value, so that it is normalised as a stored one is, and
+// saveSettings leaves the stored value as it is. Only the fields that
+// shape the picture (drawn) are given so.
+struct SettingOverrides {
+    bool given[kSettingCount];
+    int32_t value[kSettingCount];
+};
+
+constexpr SettingOverrides noSettingOverrides = {};
+
+extern SettingOverrides settingOverrides;
 
 // Reads all fifteen fields; missing or mistyped values take their
-// defaults. Where the per-user key cannot be opened it says so and
-// changes nothing.
+// defaults, and the overrides of this run stand in for the stored values.
+// Where the per-user key cannot be opened it says so and changes nothing
+// but the overridden fields.
 void loadSettings();
 
-// Writes all fifteen fields. 0 when the save succeeded; otherwise the
+// Writes all fifteen fields, but those overridden for this run. 0 when the save succeeded; otherwise the
 // failed results (StoreResult values) of the per-user open, or of the
 // machine-wide open and writes, OR'ed together.
 int32_t saveSettings();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "core/saver/saver_window.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/primary_origin.h"
 #include "res/resource_ids.h"
@@ -15,10 +16,9 @@ namespace {
 
 constexpr char kClassName[] = "WindowsScreenSaverClass";
 constexpr char kSaverName[] = "Vexo32 (a riddle)";
-// A mouse movement of more than this (|dx| + |dy|) from where the mouse
-// was at the start ends the saver, over any monitor: both positions are
-// the cursor's on the screen, never the window's client coordinates.
-constexpr int kMouseSlack = 4;
+// A mouse movement of more than kPointerSlack from where the mouse was at
+// the start ends the saver, over any monitor: both positions are the
+// cursor's on the screen, never the window's client coordinates.
 
 SaverMode mode = SaverMode::FullScreen;
 bool closing = false;
@@ -151,7 +151,7 @@ LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_MOUSEMOVE: {
             POINT now;
             GetCursorPos(&now);
-            if (std::abs(now.x - startCursor.x) + std::abs(now.y - startCursor.y) > kMouseSlack) closeSaver(window);
+            if (std::abs(now.x - startCursor.x) + std::abs(now.y - startCursor.y) > kPointerSlack) closeSaver(window);
             break;
         }
         case WM_KEYDOWN:

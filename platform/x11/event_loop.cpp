@@ -91,21 +91,84 @@ Window virtualRoot(Display* display, Window root) {
     return found != 0 ? found : root;
 }
 
-Window makeOwnWindow(Display* display, Atom deleteWindow) {
+// A cursor that shows nothing, for the full screen.
+Cursor invisibleCursor(Display* display, Window window) {
+    static const char empty[1] = {0};
+    const Pixmap pixmap = XCreateBitmapFromData(display, window, empty, 1, 1);
+    XColor black = {};
+    const Cursor cursor = XCreatePixmapCursor(display, pixmap, pixmap, &black, &black, 0, 0);
+    XFreePixmap(display, pixmap);
+    return cursor;
+}
+
+// The place of a window of its own: the X screen, or what -geometry asks
+// for (a size alone keeps the corner at 0, 0; a negative offset counts
+// from the right or the bottom edge). Full screen, the clock's monitor.
+Rect ownWindowPlace(Display* display, const Invocation& invocation) {
     const int screen = DefaultScreen(display);
+    const int screenW = DisplayWidth(display, screen);
+    const int screenH = DisplayHeight(display, screen);
+    if (invocation.target == Target::FullScreen)
+        return displayClockArea(display, RootWindow(display, screen), screenW, screenH);
+    const WindowPlace& p = invocation.place;
+    const int w = (p.mask & WidthValue) != 0 ? static_cast<int>(p.width) : screenW;
+    const int h = (p.mask & HeightValue) != 0 ? static_cast<int>(p.height) : screenH;
+    int x = (p.mask & XValue) != 0 ? p.x : 0;
+    int y = (p.mask & YValue) != 0 ? p.y : 0;
+    if ((p.mask & XNegative) != 0) x = screenW - w + x;
+    if ((p.mask & YNegative) != 0) y = screenH - h + y;
+    return Rect{x, y, x + w, y + h};
+}
+
+Window makeOwnWindow(Display* display, const Invocation& invocation, Atom deleteWindow) {
+    const int screen = DefaultScreen(display);
+    const bool fullScreen = invocation.target == Target::FullScreen;
+    const Rect place = ownWindowPlace(display, invocation);
     XSetWindowAttributes attributes = {};
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.event_mask = ExposureMask | KeyPressMask | StructureNotifyMask | FocusChangeMask;
-    const Window window = XCreateWindow(
-        display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
-        static_cast<unsigned>(DisplayHeight(display, screen)), 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWBackPixel | CWEventMask, &attributes);
+    if (fullScreen) attributes.event_mask |= ButtonPressMask | PointerMotionMask;
+    const Window window =
+        XCreateWindow(display, RootWindow(display, screen), place.left, place.top,
+                      static_cast<unsigned>(place.right - place.left), static_cast<unsigned>(place.bottom - place.top),
+                      0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     XStoreName(display, window, kWindowTitle);
     XClassHint hint = {const_cast<char*>("vexo32"), const_cast<char*>("Vexo32")};
     XSetClassHint(display, window, &hint);
     Atom protocols[] = {deleteWindow};
     XSetWMProtocols(display, window, protocols, 1);
+    if (invocation.place.mask != 0 || fullScreen) {
+        // Placed by the user: the window manager keeps the place.
+        XSizeHints* size = XAllocSizeHints();
+        if (size != nullptr) {
+            size->flags = USPosition | USSize;
+            size->x = place.left;
+            size->y = place.top;
+            size->width = place.right - place.left;
+            size->height = place.bottom - place.top;
+            XSetWMNormalHints(display, window, size);
+            XFree(size);
+        }
+    }
+    if (fullScreen) {
+        // Asked for before the window is mapped, as the window manager
+        // reads it then (EWMH _NET_WM_STATE).
+        Atom state = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&state), 1);
+        const Cursor cursor = invisibleCursor(display, window);
+        XDefineCursor(display, window, cursor);
+        XFreeCursor(display, cursor);
+    }
     return window;
+}
+
+// Where the mouse stands on the root, if it is on the window's screen.
+bool pointerOnRoot(Display* display, Window window, int& x, int& y) {
+    Window root = 0, child = 0;
+    int wx = 0, wy = 0;
+    unsigned buttons = 0;
+    return XQueryPointer(display, window, &root, &child, &x, &y, &wx, &wy, &buttons) != 0;
 }
 
 // Erases what one exposure collected, at once, clipped to its pieces.
@@ -147,6 +210,11 @@ struct Loop {
                 break;
             case EventAction::Deactivate:
                 deactivate();
+                break;
+            case EventAction::NotePointer:
+                rules.pointerKnown = true;
+                rules.pointerX = e.xmotion.x_root;
+                rules.pointerY = e.xmotion.y_root;
                 break;
             case EventAction::Ignore:
                 break;
@@ -255,6 +323,14 @@ void ExposedArea::add(const XExposeEvent& e) {
                       static_cast<unsigned short>(bottom - top)};
 }
 
+namespace {
+
+bool ownWindow(const LoopRules& rules) {
+    return rules.target == Target::OwnWindow || rules.target == Target::FullScreen;
+}
+
+}  // namespace
+
 EventAction eventAction(const XEvent& e, const LoopRules& rules) {
     switch (e.type) {
         case Expose:
@@ -265,9 +341,17 @@ EventAction eventAction(const XEvent& e, const LoopRules& rules) {
         case DestroyNotify:
             return e.xdestroywindow.window == rules.window ? EventAction::WindowGone : EventAction::Ignore;
         case KeyPress:
-            return rules.target == Target::OwnWindow ? EventAction::Stop : EventAction::Ignore;
+            return ownWindow(rules) ? EventAction::Stop : EventAction::Ignore;
+        case ButtonPress:
+            return rules.target == Target::FullScreen ? EventAction::Stop : EventAction::Ignore;
+        case MotionNotify: {
+            if (rules.target != Target::FullScreen) return EventAction::Ignore;
+            if (!rules.pointerKnown) return EventAction::NotePointer;
+            const int moved = std::abs(e.xmotion.x_root - rules.pointerX) + std::abs(e.xmotion.y_root - rules.pointerY);
+            return moved > kPointerSlack ? EventAction::Stop : EventAction::Ignore;
+        }
         case ClientMessage:
-            if (rules.target == Target::OwnWindow && e.xclient.format == 32 &&
+            if (ownWindow(rules) && e.xclient.format == 32 &&
                 static_cast<Atom>(e.xclient.data.l[0]) == rules.deleteWindow)
                 return EventAction::Stop;
             return EventAction::Ignore;
@@ -325,7 +409,8 @@ int runSaver(const Invocation& invocation) {
     long events = ExposureMask | StructureNotifyMask;
     switch (invocation.target) {
         case Target::OwnWindow:
-            window = makeOwnWindow(display, loop.rules.deleteWindow);
+        case Target::FullScreen:
+            window = makeOwnWindow(display, invocation, loop.rules.deleteWindow);
             loop.rules.watchFocus = true;
             break;
         case Target::Screen:
@@ -339,7 +424,9 @@ int runSaver(const Invocation& invocation) {
             window = invocation.window;
             break;
     }
-    if (!describeWindow(display, window, invocation.target == Target::Screen)) {
+    const bool ownWindow = invocation.target == Target::OwnWindow || invocation.target == Target::FullScreen;
+    if (!describeWindow(display, window,
+                        invocation.target == Target::Screen || invocation.target == Target::FullScreen)) {
         std::fprintf(stderr, "vexo32: there is no window 0x%lx\n", window);
         return 1;
     }
@@ -351,7 +438,9 @@ int runSaver(const Invocation& invocation) {
         d.originY = area.top;
         setFullScreenSize(area.right - area.left, area.bottom - area.top);
     }
-    if (invocation.target != Target::OwnWindow) XSelectInput(display, window, events);
+    if (!ownWindow) XSelectInput(display, window, events);
+    if (invocation.target == Target::FullScreen)
+        loop.rules.pointerKnown = pointerOnRoot(display, window, loop.rules.pointerX, loop.rules.pointerY);
 
     bool allocated = false;
     d.black = pixelOf(0, allocated);
@@ -363,7 +452,7 @@ int runSaver(const Invocation& invocation) {
 
     const WindowHandle handle = saverWindowHandle();
     saverCreate(handle);
-    if (invocation.target == Target::OwnWindow) {
+    if (ownWindow) {
         XMapRaised(display, window);
     } else {
         // Shown for the first time: the whole window is erased.
@@ -378,7 +467,7 @@ int runSaver(const Invocation& invocation) {
     XFreeGC(display, d.erasing.gc);
     d.drawing.gc = d.erasing.gc = nullptr;
     if (allocated) XFreeColors(display, d.colormap, &d.black, 1, 0);
-    if (invocation.target == Target::OwnWindow && d.window != 0) XDestroyWindow(display, d.window);
+    if (ownWindow && d.window != 0) XDestroyWindow(display, d.window);
     XCloseDisplay(display);
     d.display = nullptr;
     return 0;

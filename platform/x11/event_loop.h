@@ -10,11 +10,13 @@
 //                 stands for the screen (its own, or the daemon's)
 //   destruction   once, at the end: SIGTERM, SIGINT or SIGHUP; the window
 //                 destroyed; in its own window, a key press or its close
-//                 button
+//                 button; full screen, also a mouse button or a movement
+//                 of the mouse by more than kPointerSlack
 //
 // The geometry is laid out on the full screen: the size of the window
-// that stands for it (the daemon's window, the virtual root, the root),
-// and the X screen's size in a preview or in its own window. On a root
+// that stands for it (the daemon's window, the virtual root, the root, its
+// own full-screen window), and the X screen's size in a preview or in its
+// own window. On a root
 // of several monitors it is the primary monitor (the first where none is
 // marked primary), and the clock is drawn there.
 #pragma once
@@ -42,6 +44,10 @@ struct LoopRules {
     Target target = Target::OwnWindow;
     Atom deleteWindow = 0;  // WM_DELETE_WINDOW
     bool watchFocus = false;  // its own window, or the daemon's
+    // Full screen: where the mouse stood at the start, on the root.
+    bool pointerKnown = false;
+    int pointerX = 0;
+    int pointerY = 0;
 };
 
 enum class EventAction {
@@ -50,8 +56,10 @@ enum class EventAction {
     EraseExposure,    // the exposure's last piece: erase all of it now
     Resize,           // the window has a new size
     WindowGone,       // the window was destroyed: the saver ends
-    Stop,             // in its own window, a key press or the close button
+    Stop,             // in its own window, a key press or the close button;
+                      // full screen, also a button or the mouse moved
     Deactivate,       // another window took the focus
+    NotePointer,      // full screen: the mouse's first known position
 };
 
 EventAction eventAction(const XEvent& e, const LoopRules& rules);

@@ -1,15 +1,64 @@
 #include "platform/x11/invocation.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
 #include <cstring>
 
-const char kUsage[] =
-    "usage: vexo32 [-root | -window-id ID] [-display NAME]\n"
-    "       vexo32 --show\n"
-    "       vexo32 --set NAME=VALUE...\n"
-    "Shows the time as blocks. Without -root or -window-id it opens a window of\n"
-    "its own, which a key press or its close button ends.\n";
+#include "core/ascii.h"
+#include "core/saver/geometry.h"
+#include "core/saver/saver_window.h"
+#include "core/settings/settings.h"
 
 namespace {
+
+enum class Option {
+    Root,
+    Window,
+    FullScreen,
+    WindowId,
+    Display,
+    Geometry,
+    Delay,
+    Ignored,  // -install, -visual V, -mono, -fps, -no-fps
+    Show,
+    Set,
+    Help,
+};
+
+struct OptionSpec {
+    const char* name;  // without its dashes
+    Option option;
+    const char* value;  // what it takes after it, null for nothing
+};
+
+// The options of the saver itself; the settings' own follow from the
+// core's table of the settings.
+constexpr OptionSpec kOptions[] = {
+    {"root", Option::Root, nullptr},
+    {"window", Option::Window, nullptr},
+    {"fullscreen", Option::FullScreen, nullptr},
+    {"window-id", Option::WindowId, "a window id"},
+    {"display", Option::Display, "a display name"},
+    {"geometry", Option::Geometry, "a geometry WIDTHxHEIGHT+X+Y"},
+    {"delay", Option::Delay, "a number of microseconds"},
+    {"install", Option::Ignored, nullptr},
+    {"mono", Option::Ignored, nullptr},
+    {"fps", Option::Ignored, nullptr},
+    {"no-fps", Option::Ignored, nullptr},
+    {"visual", Option::Ignored, "a visual"},
+    {"show", Option::Show, nullptr},
+    {"set", Option::Set, nullptr},
+    {"help", Option::Help, nullptr},
+    {"h", Option::Help, nullptr},
+};
+
+const OptionSpec* optionNamed(const std::string& name) {
+    for (const OptionSpec& o : kOptions)
+        if (name == o.name) return &o;
+    return nullptr;
+}
 
 // The option's name without its dashes: "-root" and "--root" are "root";
 // "--window-id=5" is "window-id" with the value "5".
@@ -30,6 +79,20 @@ Invocation failure(const std::string& error) {
     inv.ok = false;
     inv.error = error;
     return inv;
+}
+
+// A whole number of at least 0, as -delay takes it.
+bool isCount(const std::string& text) {
+    if (text.empty() || text.size() > 9) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string lowerName(const char* name) {
+    std::string out;
+    for (const char* p = name; *p != '\0'; ++p) out += lowerAscii(*p);
+    return out;
 }
 
 }  // namespace
@@ -66,8 +129,10 @@ bool parseWindowId(const char* text, unsigned long& id) {
 
 Invocation parseInvocation(int argc, const char* const* argv, const char* saverWindow) {
     Invocation inv;
-    bool root = false;
+    Target chosen = Target::OwnWindow;  // the last of -root, -window and --fullscreen
+    bool haveChoice = false;
     bool haveWindow = false;
+    bool drawingNamed = false;  // an option that only a run of the saver takes
     for (int i = 1; i < argc; ++i) {
         std::string name, value;
         bool hasValue = false;
@@ -81,44 +146,147 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
             out = argv[++i];
             return true;
         };
-        if (name == "root" && !hasValue) {
-            root = true;
-        } else if (name == "window-id") {
-            std::string id;
-            if (!takeValue(id)) return failure("-window-id needs a window id");
-            if (!parseWindowId(id.c_str(), inv.window)) return failure("'" + id + "' is not a window id");
-            haveWindow = true;
-        } else if (name == "display") {
-            if (!takeValue(inv.display)) return failure("-display needs a display name");
-        } else if (name == "show" && !hasValue) {
-            inv.action = Action::Show;
-        } else if (name == "set" && !hasValue) {
-            inv.action = Action::Set;
-            for (++i; i < argc; ++i) inv.assignments.push_back(argv[i]);
-            if (inv.assignments.empty()) return failure("--set needs at least one NAME=VALUE");
-        } else if ((name == "help" || name == "h") && !hasValue) {
-            inv.action = Action::Help;
-        } else {
-            return failure(std::string("unknown option '") + argv[i] + "'");
+        const OptionSpec* spec = optionNamed(name);
+        if (spec == nullptr) {
+            const SettingField* field = settingOptionNamed(name);
+            if (field == nullptr) return failure(std::string("unknown option '") + argv[i] + "'");
+            std::string text;
+            if (!takeValue(text)) return failure("--" + lowerName(field->name) + " needs a value");
+            SettingChange change{};
+            std::string error;
+            if (parseSettingOption(name, text, change, error) != SettingOption::Taken) return failure(error);
+            inv.settings.push_back(change);
+            drawingNamed = true;
+            continue;
+        }
+        if (spec->value == nullptr && hasValue)
+            return failure(std::string("'") + argv[i] + "': -" + spec->name + " takes no value");
+        std::string text;
+        if (spec->value != nullptr && !takeValue(text))
+            return failure(std::string("-") + spec->name + " needs " + spec->value);
+        switch (spec->option) {
+            case Option::Root:
+                chosen = Target::Screen;
+                haveChoice = drawingNamed = true;
+                break;
+            case Option::Window:
+                chosen = Target::OwnWindow;
+                haveChoice = drawingNamed = true;
+                break;
+            case Option::FullScreen:
+                chosen = Target::FullScreen;
+                haveChoice = drawingNamed = true;
+                break;
+            case Option::WindowId:
+                if (!parseWindowId(text.c_str(), inv.window)) return failure("'" + text + "' is not a window id");
+                haveWindow = drawingNamed = true;
+                break;
+            case Option::Display:
+                inv.display = text;
+                break;
+            case Option::Geometry: {
+                WindowPlace& p = inv.place;
+                int x = 0, y = 0;
+                unsigned w = 0, h = 0;
+                p.mask = XParseGeometry(text.c_str(), &x, &y, &w, &h);
+                if (p.mask == NoValue || ((p.mask & WidthValue) != 0 && w == 0) ||
+                    ((p.mask & HeightValue) != 0 && h == 0))
+                    return failure("'" + text + "' is not a geometry WIDTHxHEIGHT+X+Y");
+                p.x = x;
+                p.y = y;
+                p.width = w;
+                p.height = h;
+                drawingNamed = true;
+                break;
+            }
+            case Option::Delay:
+                if (!isCount(text)) return failure("-delay takes a number of microseconds, not '" + text + "'");
+                break;
+            case Option::Ignored:
+                break;
+            case Option::Show:
+                inv.action = Action::Show;
+                break;
+            case Option::Set:
+                inv.action = Action::Set;
+                for (++i; i < argc; ++i) inv.assignments.push_back(argv[i]);
+                if (inv.assignments.empty()) return failure("--set needs at least one NAME=VALUE");
+                break;
+            case Option::Help:
+                inv.action = Action::Help;
+                break;
         }
     }
-    if (root && haveWindow) return failure("-root and -window-id exclude each other");
     if (inv.action == Action::Help) return inv;
     if (inv.action != Action::Run) {
-        if (root || haveWindow) return failure("--show and --set draw nothing: no -root or -window-id with them");
+        if (drawingNamed)
+            return failure("--show and --set draw nothing: no window, geometry or setting options with them");
+        inv.settings.clear();
         return inv;
     }
     if (haveWindow) {
         inv.target = Target::Preview;
         return inv;
     }
+    if (haveChoice && chosen != Target::Screen) {
+        inv.target = chosen;
+        return inv;
+    }
     unsigned long named = 0;
     const bool haveNamed = saverWindow != nullptr && *saverWindow != '\0';
     if (haveNamed && !parseWindowId(saverWindow, named))
         return failure(std::string("XSCREENSAVER_WINDOW holds '") + saverWindow + "', which is not a window id");
-    if (root || haveNamed) {
+    if (haveChoice || haveNamed) {
         inv.target = Target::Screen;
         inv.window = named;
     }
     return inv;
+}
+
+std::string usageText() {
+    std::string text =
+        "usage: vexo32 [-root | -window | --fullscreen | -window-id ID] [-display NAME]\n"
+        "              [-geometry WxH+X+Y] [--SETTING VALUE]...\n"
+        "       vexo32 --show\n"
+        "       vexo32 --set NAME=VALUE...\n"
+        "Shows the time as blocks. Without -root or -window-id it opens a window of\n"
+        "its own, which a key press or its close button ends (-geometry places it).\n"
+        "--fullscreen asks the window manager for the full screen, hides the pointer\n"
+        "and ends on a key, a mouse button or a movement of the mouse. -window-id\n"
+        "wins over -root, as in xscreensaver's preview.\n"
+        "\n"
+        "Settings for this run, in place of the stored ones, which stay as they are\n"
+        "(--show prints those, --set changes them):\n";
+    char line[512];
+    for (const SettingField& f : kSettingFields) {
+        if (!f.drawn) continue;
+        const std::string option = "--" + lowerName(f.name) + (f.kind == SettingKind::Colour ? " C" : " N");
+        char range[48] = "";
+        SettingRange r = {};
+        const int32_t fallback = settingValue(defaultSettings, f);
+        if (settingRange(f, defaultSettings, kTypicalScreenWidth, kTypicalScreenHeight, r)) {
+            std::snprintf(range, sizeof range, "%d ... %d, default %d", static_cast<int>(r.low),
+                          static_cast<int>(r.high), static_cast<int>(fallback));
+        } else if (f.kind == SettingKind::Switch) {
+            std::snprintf(range, sizeof range, "0 or 1, default %d", static_cast<int>(fallback));
+        } else {
+            const uint32_t c = static_cast<uint32_t>(fallback);
+            std::snprintf(range, sizeof range, "default #%02x%02x%02x", c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
+        }
+        std::snprintf(line, sizeof line, "  %-14s %-38s %s\n", option.c_str(), f.meaning, range);
+        text += line;
+    }
+    std::snprintf(line, sizeof line,
+                  "The ranges are those of a %d x %d screen with the blocks at their\n"
+                  "default size; every value is fitted to the screen that the saver runs on.\n",
+                  static_cast<int>(kTypicalScreenWidth), static_cast<int>(kTypicalScreenHeight));
+    text += line;
+    std::snprintf(line, sizeof line,
+                  "\n"
+                  "Taken as xscreensaver's savers take them, and without effect here:\n"
+                  "  -install -visual V -mono -fps -no-fps\n"
+                  "  -delay N   the blocks move every %u ms, whatever the delay\n",
+                  static_cast<unsigned>(kSaverTickMs));
+    text += line;
+    return text;
 }

@@ -1,27 +1,55 @@
 // What the command line asks for, in the conventions of xscreensaver's own
-// savers (single- and double-dash options alike):
+// savers (single- and double-dash options alike, a value after a blank or
+// an equals sign):
 //
 //   vexo32                      a window of its own, for trying it out
 //   vexo32 -root                the root window, or the virtual root: the
 //                               window that XSCREENSAVER_WINDOW names, or
 //                               one marked with __SWM_VROOT
 //   vexo32 -window-id ID        the given window (the settings' preview)
+//   vexo32 --fullscreen         a window of its own that asks the window
+//                               manager for the full screen and ends on
+//                               input, for desktops without xscreensaver
 //   vexo32 --show               prints the stored settings
 //   vexo32 --set NAME=VALUE...  changes them
 //
-// With neither -root nor -window-id, a window named by XSCREENSAVER_WINDOW
-// is used as with -root: the screen saver daemon's window, which stands
-// for the whole screen. -display NAME picks the X display.
+// -window-id wins over -root, -window and --fullscreen, whichever comes
+// first, as the settings tool appends it to a command that holds -root;
+// of those three the last one counts. With none of them, a window named
+// by XSCREENSAVER_WINDOW is used as with -root: the screen saver daemon's
+// window, which stands for the whole screen. -display NAME picks the X
+// display; -geometry WxH+X+Y places a window of its own.
+//
+// The common options of xscreensaver's savers are taken as they take
+// them: -install, -visual V, -mono, -fps, -no-fps and -delay N change
+// nothing here (the drift moves every 30 ms whatever the delay).
+//
+// Each setting that shapes the picture is an option of its own, named
+// as the setting (--speed 40, --xSize 30, --color '#ff8000'): for this
+// run it stands in for the stored value, normalised as that is, and is
+// never stored.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "core/settings/settings_text.h"
+
 enum class Action { Run, Show, Set, Help };
 enum class Target {
-    OwnWindow,  // a window of its own
-    Screen,     // a window that stands for the whole screen
-    Preview,    // a window of any size; the geometry is the X screen's
+    OwnWindow,   // a window of its own
+    FullScreen,  // a window of its own, full screen, that input ends
+    Screen,      // a window that stands for the whole screen
+    Preview,     // a window of any size; the geometry is the X screen's
+};
+
+// -geometry: which of its parts were given, as XParseGeometry tells.
+struct WindowPlace {
+    int mask = 0;  // XValue, YValue, WidthValue, HeightValue, XNegative, YNegative
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
 };
 
 struct Invocation {
@@ -34,6 +62,8 @@ struct Invocation {
     unsigned long window = 0;
     std::vector<std::string> assignments;  // for --set
     std::string display;                   // empty for $DISPLAY
+    WindowPlace place;                     // of a window of its own
+    std::vector<SettingChange> settings;   // for this run, in the order given
 };
 
 // saverWindow is the value of XSCREENSAVER_WINDOW, null when unset.
@@ -43,4 +73,5 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
 // bits of an X resource id.
 bool parseWindowId(const char* text, unsigned long& id);
 
-extern const char kUsage[];
+// The text of --help.
+std::string usageText();

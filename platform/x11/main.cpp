@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/settings/store.h"
 #include "platform/posix/clock.h"
 #include "platform/posix/screen.h"
 #include "platform/posix/settings_command.h"
@@ -26,12 +27,12 @@ void fitToScreen(const Invocation& invocation) {
 int main(int argc, char** argv) {
     const Invocation invocation = parseInvocation(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     if (!invocation.ok) {
-        std::fprintf(stderr, "vexo32: %s\n%s", invocation.error.c_str(), kUsage);
+        std::fprintf(stderr, "vexo32: %s\n(vexo32 --help lists the options)\n", invocation.error.c_str());
         return 2;
     }
     switch (invocation.action) {
         case Action::Help:
-            std::fputs(kUsage, stdout);
+            std::fputs(usageText().c_str(), stdout);
             return 0;
         case Action::Show:
             fitToScreen(invocation);
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
             return setSettings(invocation.assignments, haveClockRight(), stderr);
         case Action::Run:
             break;
+    }
+    // The settings given for this run stand in for the stored ones.
+    for (const SettingChange& c : invocation.settings) {
+        settingOverrides.given[c.field] = true;
+        settingOverrides.value[c.field] = c.value;
     }
     return runSaver(invocation);
 }

@@ -31,9 +31,5 @@ foreach(target vexo32 vexo_x11 vexo_posix)
 endforeach()
 target_link_options(vexo32 PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections -Wl,--as-needed)
 
-# Where xscreensaver looks for its savers and their settings descriptions
-# (Debian's places).
-set(VEXO32_HACK_DIR /usr/libexec/xscreensaver CACHE PATH "Folder of xscreensaver's savers")
-set(VEXO32_CONFIG_DIR /usr/share/xscreensaver/config CACHE PATH "Folder of xscreensaver's settings descriptions")
-install(TARGETS vexo32 RUNTIME DESTINATION ${VEXO32_HACK_DIR} COMPONENT x11saver)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/vexo32.xml DESTINATION ${VEXO32_CONFIG_DIR} COMPONENT x11saver)
+# Its installation and the Debian package.
+include(${CMAKE_CURRENT_LIST_DIR}/install.cmake)

@@ -165,4 +165,52 @@ TEST(Geometry, GroupRectangleCoversTheRowsAndTheGapAboveTheFifth) {
     EXPECT_EQ(blockRect(100, 500, 0).bottom, 500);
 }
 
+// The ranges that the help and the settings description tell are those
+// that normalising enforces: on a screen where no shrink pass runs, a
+// value one past either end comes back as that end, and each end stays.
+TEST(SettingRanges, AreTheLimitsThatNormalisingEnforces) {
+    const struct {
+        const char* name;
+        int32_t low, high;  // on 1920 x 1080, the other fields at their defaults
+    } cases[] = {
+        {"xSize", 1, 319},    {"xSpace", -24, 639},   {"xSpace2", -57, 959}, {"ySize", 1, 107},
+        {"ySpace", -19, 215}, {"ySpace5", -107, 269}, {"Speed", 1, 100},     {"Gravity", -10, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SettingField* f = settingNamed(c.name, std::strlen(c.name));
+        ASSERT_NE(f, nullptr);
+        SettingRange r = {};
+        ASSERT_TRUE(settingRange(*f, defaultSettings, 1920, 1080, r));
+        EXPECT_EQ(r.low, c.low);
+        EXPECT_EQ(r.high, c.high);
+        // A layout at the upper end of one field and the defaults elsewhere
+        // still fits a much larger screen, so only the clamps act there.
+        const struct {
+            int32_t in, out;
+        } values[] = {{r.low - 1, r.low}, {r.low, r.low}, {r.high, r.high}, {r.high + 1, r.high}};
+        for (const auto& v : values) {
+            fake::reset();
+            fake::state.screenWidth = 1920;
+            fake::state.screenHeight = 1080;
+            settings = defaultSettings;
+            setSettingValue(settings, *f, v.in);
+            normaliseGeometry();
+            // A gap at its upper end may make the group too large for the
+            // screen; the shrink passes then take it below that end.
+            const int32_t out = settingValue(settings, *f);
+            if (v.in <= r.low) {
+                EXPECT_EQ(out, v.out) << "from " << v.in;
+            } else {
+                EXPECT_LE(out, v.out) << "from " << v.in;
+            }
+        }
+    }
+    for (const char* name : {"doRect", "Color", "Fine", "Tune", "Last", "Rest", "Sum"}) {
+        SettingRange r = {7, 7};
+        EXPECT_FALSE(settingRange(*settingNamed(name, std::strlen(name)), defaultSettings, 1920, 1080, r)) << name;
+        EXPECT_EQ(r.low, 7) << name;
+    }
+}
+
 }  // namespace

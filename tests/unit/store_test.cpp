@@ -190,4 +190,64 @@ TEST_F(Store, AFailedUserWriteIsNeitherReportedNorInTheResult) {
     EXPECT_EQ(fake::storedDword(fake::userKey(), "Gravity"), 5);
 }
 
+// Settings given for one run (the saver's command line) stand in for the
+// stored ones when the record is loaded, and a save leaves the stored
+// values of those fields as they are: fine tuning saves the whole record
+// while the saver runs.
+class RunOverrides : public Store {
+  protected:
+    void give(const char* name, int32_t value) {
+        const SettingField* f = settingNamed(name, std::strlen(name));
+        ASSERT_NE(f, nullptr) << name;
+        settingOverrides.given[f - kSettingFields] = true;
+        settingOverrides.value[f - kSettingFields] = value;
+    }
+};
+
+TEST_F(RunOverrides, StandInForTheStoredValuesAndAreNeverWrittenBack) {
+    fake::storeSettings(kSample);
+    give("Speed", 250);
+    give("Color", 0x0080ff);
+    give("xSpace", -1000);
+    loadSettings();
+    Settings expected = kSample;
+    expected.Speed = 250;
+    expected.Color = 0x0080ff;
+    expected.xSpace = -1000;
+    EXPECT_TRUE(same(settings, expected)) << "each given value in place of its stored one, the rest as stored";
+    normaliseGeometry();
+    EXPECT_EQ(settings.Speed, 100) << "normalised as a stored value is";
+    EXPECT_EQ(settings.xSpace, 1 - settings.xSize);
+
+    settings.Last = 1766200000;  // as fine tuning saves its state
+    settings.Sum = 13;
+    ASSERT_EQ(saveSettings(), 0);
+    EXPECT_EQ(fake::storedDword(fake::userKey(), "Speed"), 77);
+    EXPECT_EQ(static_cast<uint32_t>(fake::storedDword(fake::userKey(), "Color")), 0x00C0FFEEu);
+    EXPECT_EQ(fake::storedDword(fake::userKey(), "xSpace"), -3);
+    EXPECT_EQ(fake::storedDword(fake::machineKey(), "Last"), 1766200000) << "the others are saved as ever";
+    EXPECT_EQ(fake::storedDword(fake::machineKey(), "Sum"), 13);
+    for (const std::string& entry : fake::state.storeLog) {
+        EXPECT_NE(entry, "set Speed");
+        EXPECT_NE(entry, "set Color");
+    }
+}
+
+TEST_F(RunOverrides, AGivenValueOverAMissingOneLeavesItMissing) {
+    give("doRect", 1);
+    loadSettings();
+    EXPECT_EQ(settings.doRect, 1);
+    ASSERT_EQ(saveSettings(), 0);
+    EXPECT_EQ(fake::state.store.at(fake::userKey()).count("doRect"), 0u) << "nothing stored where nothing was";
+    EXPECT_EQ(fake::storedDword(fake::userKey(), "Speed"), 14);
+}
+
+TEST_F(RunOverrides, StillCountWhereTheUserKeyCannotBeOpened) {
+    fake::state.refuseUserKey = true;
+    give("ySize", 33);
+    loadSettings();
+    EXPECT_EQ(settings.ySize, 33);
+    EXPECT_EQ(fake::state.messageBoxes.size(), 1u) << "the failed load is told as ever";
+}
+
 }  // namespace

@@ -51,6 +51,15 @@ XEvent closeButton(Atom atom, int format = 32) {
     return e;
 }
 
+XEvent motion(int xRoot, int yRoot) {
+    XEvent e = {};
+    e.xmotion.type = MotionNotify;
+    e.xmotion.window = kSaver;
+    e.xmotion.x_root = xRoot;
+    e.xmotion.y_root = yRoot;
+    return e;
+}
+
 LoopRules rulesFor(Target target, bool watchFocus) {
     LoopRules r;
     r.window = kSaver;
@@ -95,9 +104,45 @@ TEST(EventLoop, EachEventComesToItsAction) {
         {"a grab", focusOut(kSaver, NotifyGrab, NotifyNonlinear), daemon, EventAction::Ignore},
         {"the end of a grab", focusOut(kSaver, NotifyUngrab, NotifyNonlinear), daemon, EventAction::Ignore},
         {"the focus moving inside", focusOut(kSaver, NotifyNormal, NotifyInferior), daemon, EventAction::Ignore},
-        {"the focus following the pointer", focusOut(kSaver, NotifyNormal, NotifyPointer), daemon,
-         EventAction::Ignore},
+        {"the focus following the pointer", focusOut(kSaver, NotifyNormal, NotifyPointer), daemon, EventAction::Ignore},
         {"a mouse button", ofType(ButtonPress, kSaver), own, EventAction::Ignore},
+        {"the mouse moved in its own window", motion(900, 900), own, EventAction::Ignore},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(eventAction(c.event, c.rules), c.action);
+    }
+}
+
+// Full screen, input ends the saver as the Windows saver's does: a key, a
+// button, or the mouse moved by more than 4 pixels, the horizontal and
+// the vertical distance added up, from where it stood at the start.
+TEST(EventLoop, FullScreenEndsOnAKeyAButtonOrAMovementOfMoreThanFourPixels) {
+    LoopRules full = rulesFor(Target::FullScreen, true);
+    full.pointerKnown = true;
+    full.pointerX = 500;
+    full.pointerY = 400;
+    LoopRules unknown = full;
+    unknown.pointerKnown = false;
+    const struct {
+        const char* name;
+        XEvent event;
+        LoopRules rules;
+        EventAction action;
+    } cases[] = {
+        {"a key", ofType(KeyPress, kSaver), full, EventAction::Stop},
+        {"a mouse button", ofType(ButtonPress, kSaver), full, EventAction::Stop},
+        {"the close button", closeButton(kDelete), full, EventAction::Stop},
+        {"not moved", motion(500, 400), full, EventAction::Ignore},
+        {"4 to the right", motion(504, 400), full, EventAction::Ignore},
+        {"2 and 2 up and left", motion(498, 398), full, EventAction::Ignore},
+        {"5 to the right", motion(505, 400), full, EventAction::Stop},
+        {"3 and 2 down and left", motion(497, 402), full, EventAction::Stop},
+        {"5 up", motion(500, 395), full, EventAction::Stop},
+        {"far away", motion(0, 0), full, EventAction::Stop},
+        {"the first known position", motion(900, 0), unknown, EventAction::NotePointer},
+        {"the focus taken by another window", focusOut(kSaver, NotifyNormal, NotifyNonlinear), full,
+         EventAction::Deactivate},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

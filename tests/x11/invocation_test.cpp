@@ -6,6 +6,9 @@
 
 #include "platform/x11/invocation.h"
 
+// After GoogleTest, whose names its macros would take.
+#include <X11/Xutil.h>
+
 namespace {
 
 Invocation parse(std::vector<const char*> args, const char* saverWindow = nullptr) {
@@ -34,13 +37,45 @@ TEST(Invocation, PicksTheWindowAsXscreensaversSaversDo) {
         {"-window-id", {"-window-id", "0x400007"}, nullptr, Action::Run, Target::Preview, 0x400007},
         {"--window-id", {"--window-id", "4194311"}, nullptr, Action::Run, Target::Preview, 4194311},
         {"--window-id=", {"--window-id=0X40000A"}, nullptr, Action::Run, Target::Preview, 0x40000a},
-        {"-window-id beats XSCREENSAVER_WINDOW", {"-window-id", "0x400007"}, "0x1a00003", Action::Run,
-         Target::Preview, 0x400007},
+        {"-window-id beats XSCREENSAVER_WINDOW",
+         {"-window-id", "0x400007"},
+         "0x1a00003",
+         Action::Run,
+         Target::Preview,
+         0x400007},
         {"-display", {"-display", ":5", "-root"}, nullptr, Action::Run, Target::Screen, 0},
         {"--show", {"--show"}, "garbage", Action::Show, Target::OwnWindow, 0},
         {"--set", {"--set", "xSize=4", "Speed=9"}, nullptr, Action::Set, Target::OwnWindow, 0},
         {"--help", {"--help"}, nullptr, Action::Help, Target::OwnWindow, 0},
         {"-h", {"-h"}, nullptr, Action::Help, Target::OwnWindow, 0},
+        // As xscreensaver's settings tool previews: the window id appended
+        // to a command that holds --root wins.
+        {"--root, then --window-id",
+         {"--root", "--speed", "40", "--window-id", "0x400007"},
+         nullptr,
+         Action::Run,
+         Target::Preview,
+         0x400007},
+        {"-window-id, then -root",
+         {"-window-id", "0x400007", "-root"},
+         "0x1a00003",
+         Action::Run,
+         Target::Preview,
+         0x400007},
+        {"--fullscreen", {"--fullscreen"}, nullptr, Action::Run, Target::FullScreen, 0},
+        {"--fullscreen under the daemon's window", {"--fullscreen"}, "0x1a00003", Action::Run, Target::FullScreen, 0},
+        {"-window under the daemon's window", {"-window"}, "0x1a00003", Action::Run, Target::OwnWindow, 0},
+        {"-root, then -window: the last counts", {"-root", "-window"}, nullptr, Action::Run, Target::OwnWindow, 0},
+        {"--fullscreen, then -root", {"--fullscreen", "-root"}, nullptr, Action::Run, Target::Screen, 0},
+        {"--fullscreen and -window-id", {"--fullscreen", "-window-id", "9"}, nullptr, Action::Run, Target::Preview, 9},
+        {"the common options of the stock savers",
+         {"-root", "-install", "-visual", "default", "-mono", "-fps", "-no-fps", "-delay", "20000", "--visual=best"},
+         nullptr,
+         Action::Run,
+         Target::Screen,
+         0},
+        {"-geometry", {"-geometry", "640x480+10+20"}, nullptr, Action::Run, Target::OwnWindow, 0},
+        {"--show with -display", {"--show", "-display", ":3"}, nullptr, Action::Show, Target::OwnWindow, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,6 +88,37 @@ TEST(Invocation, PicksTheWindowAsXscreensaversSaversDo) {
     EXPECT_EQ(parse({"-display", ":5"}).display, ":5");
     EXPECT_EQ(parse({"--display=:7"}).display, ":7");
     EXPECT_EQ(parse({"--set", "xSize=4", "Speed=9"}).assignments, (std::vector<std::string>{"xSize=4", "Speed=9"}));
+    const WindowPlace place = parse({"-geometry", "640x480-10+20"}).place;
+    EXPECT_EQ(place.mask, WidthValue | HeightValue | XValue | YValue | XNegative);
+    EXPECT_EQ(place.width, 640u);
+    EXPECT_EQ(place.height, 480u);
+    EXPECT_EQ(place.x, -10);
+    EXPECT_EQ(place.y, 20);
+    EXPECT_EQ(parse({"--geometry=300x200"}).place.mask, WidthValue | HeightValue);
+}
+
+// Each setting that shapes the picture is an option of its own, named as
+// the setting in any case, its value checked as --set checks it; an
+// out-of-range number passes, for normalising to bring it into range.
+TEST(Invocation, TakesTheSettingsForThisRun) {
+    const Invocation inv = parse({"--root", "--speed", "40", "--xSize=30", "-gravity", "-11", "--dorect", "1",
+                                  "--color", "#ff8000", "--YSPACE5", "9999", "--color=0x000100"});
+    ASSERT_TRUE(inv.ok) << inv.error;
+    const std::vector<std::pair<std::string, int32_t>> expected = {
+        {"Speed", 40},       {"xSize", 30},     {"Gravity", -11},    {"doRect", 1},
+        {"Color", 0x0080ff}, {"ySpace5", 9999}, {"Color", 0x000100},
+    };
+    ASSERT_EQ(inv.settings.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(kSettingFields[inv.settings[i].field].name, expected[i].first);
+        EXPECT_EQ(inv.settings[i].value, expected[i].second) << expected[i].first;
+    }
+    for (const SettingField& f : kSettingFields) {
+        SCOPED_TRACE(f.name);
+        const std::string option = std::string("--") + f.name;
+        const Invocation one = parse({option.c_str(), f.kind == SettingKind::Colour ? "#000000" : "1"});
+        EXPECT_EQ(one.ok, f.drawn) << one.error;
+    }
 }
 
 TEST(Invocation, RefusesWhatItCannotDo) {
@@ -66,19 +132,37 @@ TEST(Invocation, RefusesWhatItCannotDo) {
         {{"-window-id", "12ab"}, nullptr, "not a window id"},
         {{"-window-id", "0"}, nullptr, "not a window id"},
         {{"-window-id", "0x20000000"}, nullptr, "not a window id"},
-        {{"-root", "-window-id", "5"}, nullptr, "exclude each other"},
         {{"-root"}, "0xzz", "XSCREENSAVER_WINDOW holds '0xzz'"},
         {{}, "window", "not a window id"},
         {{"--set"}, nullptr, "at least one"},
-        {{"--show", "-root"}, nullptr, "no -root or -window-id"},
-        {{"--fps"}, nullptr, "unknown option '--fps'"},
-        {{"--root=1"}, nullptr, "unknown option"},
+        {{"--show", "-root"}, nullptr, "no window, geometry or setting options"},
+        {{"--speed", "5", "--show"}, nullptr, "no window, geometry or setting options"},
+        {{"--frames"}, nullptr, "unknown option '--frames'"},
+        {{"--root=1"}, nullptr, "-root takes no value"},
+        {{"--fps=1"}, nullptr, "-fps takes no value"},
+        {{"-delay"}, nullptr, "-delay needs a number"},
+        {{"-delay", "fast"}, nullptr, "-delay takes a number"},
+        {{"-delay", "-5"}, nullptr, "-delay takes a number"},
+        {{"-visual"}, nullptr, "-visual needs a visual"},
+        {{"-geometry", "big"}, nullptr, "not a geometry"},
+        {{"-geometry", "0x10"}, nullptr, "not a geometry"},
+        {{"--speed"}, nullptr, "--speed needs a value"},
+        {{"--speed", "fast"}, nullptr, "Speed takes a whole number, not 'fast'"},
+        {{"--speed", "99999999999"}, nullptr, "Speed takes a whole number"},
+        {{"--dorect", "2"}, nullptr, "doRect takes 0 or 1"},
+        {{"--color", "purple"}, nullptr, "Color takes 0x00BBGGRR or #RRGGBB"},
+        {{"--color", ""}, nullptr, "Color takes"},
+        {{"--fine", "1"}, nullptr, "unknown option '--fine'"},
+        {{"--tune", "1.5"}, nullptr, "unknown option '--tune'"},
+        {{"--last", "5"}, nullptr, "unknown option '--last'"},
+        {{"--show", "--speed", "5"}, nullptr, "no window, geometry or setting options"},
         {{"stray"}, nullptr, "unexpected argument 'stray'"},
         {{"-display"}, nullptr, "needs a display name"},
     };
     for (const auto& c : cases) {
         const Invocation inv = parse(c.args, c.saverWindow);
         EXPECT_FALSE(inv.ok) << c.error;
+        EXPECT_TRUE(inv.settings.empty()) << c.error;
         EXPECT_NE(inv.error.find(c.error), std::string::npos) << inv.error;
     }
 }

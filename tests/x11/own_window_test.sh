@@ -22,3 +22,15 @@ id="$(wait_for_window '^Vexo32 \(a riddle\)$' 10)" || fail "no window the second
 wait_for_exit "$saver_pid" 10 || fail "the close button did not end it"
 [ "$exit_status" -eq 0 ] || fail "it ended with status $exit_status on the close button"
 pass "its close button ends it"
+
+# -geometry places and sizes it; the clock is still laid out on the screen.
+start_saver placed -geometry 400x300+50+60
+id="$(wait_for_window '^Vexo32 \(a riddle\)$' 10)" || fail "no window with -geometry"
+placed() {
+  local info
+  info="$(xwininfo -id "$id" 2>/dev/null)" || return 1
+  grep -q 'Absolute upper-left X:  50$' <<<"$info" && grep -q 'Absolute upper-left Y:  60$' <<<"$info" &&
+    grep -q 'Width: 400$' <<<"$info" && grep -q 'Height: 300$' <<<"$info"
+}
+wait_until 10 placed || fail "-geometry 400x300+50+60 gave $(xwininfo -id "$id" | grep -E 'Absolute|Width|Height')"
+pass "-geometry places and sizes its window"

@@ -5,13 +5,29 @@
 set(x11_dir ${CMAKE_CURRENT_SOURCE_DIR}/x11)
 
 add_executable(x11_testhost ${x11_dir}/x11host.cpp)
-target_link_libraries(x11_testhost PRIVATE X11::X11)
+if(NOT X11_Xfixes_FOUND)
+  message(FATAL_ERROR "the X11 tests need the XFIXES library (libxfixes-dev)")
+endif()
+target_link_libraries(x11_testhost PRIVATE X11::X11 X11::Xfixes)
 add_executable(x11_clockshot ${CMAKE_CURRENT_SOURCE_DIR}/e2e/clockshot.cpp)
 
 set(x11_tools $<TARGET_FILE:vexo32> $<TARGET_FILE:x11_clockshot> $<TARGET_FILE:x11_testhost>)
-foreach(case root jump monitors window_id settings own_window daemon)
+foreach(case root jump monitors window_id settings own_window fullscreen daemon)
   vexo_test(x11_e2e_${case} x11 TIMEOUT 240 COMMAND bash ${x11_dir}/${case}_test.sh ${x11_tools})
 endforeach()
 
-vexo_test(x11_install x11 COMMAND bash ${x11_dir}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
-                                  ${VEXO32_HACK_DIR} ${VEXO32_CONFIG_DIR})
+# The installs, and the Debian package (the build's CPack configuration)
+# checked by lintian and unpacked. Both write install_manifest.txt and so
+# take turns.
+vexo_test(x11_install x11 LOCK install
+          COMMAND bash ${x11_dir}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
+                  ${PROJECT_SOURCE_DIR}/platform/x11/vexo32.6x)
+vexo_test(x11_package x11 LOCK install TIMEOUT 300
+          COMMAND bash ${x11_dir}/package_test.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+
+# The settings description against the settings tool's format and the
+# stock descriptions, and vexo32 taking every option its controls pass.
+vexo_test(x11_settings_description x11
+          COMMAND bash ${x11_dir}/settings_description_test.sh $<TARGET_FILE:vexo32>
+                  ${PROJECT_SOURCE_DIR}/platform/x11/vexo32.xml ${x11_dir}/settings_description.dtd
+                  /usr/share/xscreensaver/config)

@@ -7,10 +7,14 @@
 //   x11host close ID
 //       asks the window to close, as a window manager's close button does
 //       (WM_DELETE_WINDOW)
+//   x11host cursor
+//       prints how many pixels of the pointer's cursor, as the server
+//       shows it now, are not transparent: "opaque N"
 //
 // The display is $DISPLAY. Exit status 2 for a usage or display error.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +23,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: x11host window X Y W H RRGGBB | x11host close ID\n");
+    std::fprintf(stderr, "usage: x11host window X Y W H RRGGBB | x11host close ID | x11host cursor\n");
     return 2;
 }
 
@@ -76,6 +80,22 @@ int closeWindow(Display* display, const char* id) {
     return 0;
 }
 
+int cursorImage(Display* display) {
+    int event = 0, error = 0;
+    if (!XFixesQueryExtension(display, &event, &error)) {
+        std::fprintf(stderr, "x11host: the display has no XFIXES\n");
+        return 2;
+    }
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (image == nullptr) return 2;
+    int opaque = 0;
+    for (int i = 0; i < image->width * image->height; ++i)
+        if ((image->pixels[i] >> 24 & 0xFF) != 0) ++opaque;
+    XFree(image);
+    std::printf("opaque %d\n", opaque);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,5 +106,6 @@ int main(int argc, char** argv) {
     }
     if (argc == 7 && std::strcmp(argv[1], "window") == 0) return makeWindow(display, argv + 2);
     if (argc == 3 && std::strcmp(argv[1], "close") == 0) return closeWindow(display, argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "cursor") == 0) return cursorImage(display);
     return usage();
 }
