@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures what BENCHMARKS.md reports, not part of the test command:
 #
-#   bench/run.sh [--seconds N] [--no-build] [--only core|instructions|sizes|savers]...
+#   bench/run.sh [--seconds N] [--no-build] [--only core|instructions|sizes|savers|web]...
 #
 #   core          Google Benchmark: the core on the null platform (a tick, the
 #                 per-second update, a leg's planning, normaliseGeometry,
@@ -19,9 +19,14 @@
 #                 two floors of bench_floor (a bare 30 ms wake-up, and an X
 #                 client doing a tick's least drawing): CPU time as a share
 #                 of one core, and peak resident memory
+#   web           the web build's site (build/web/site): what the clock page
+#                 transfers, as it is and gzipped as a static server sends
+#                 it; and the page running N seconds in headless Chromium at
+#                 1024x768, the CPU time of all the browser's processes as a
+#                 share of one core, beside a black page in the same browser
 #
-# Without --only it does all four. It builds what it measures with the
-# presets (linux, win32, win64) unless --no-build. Results go to stdout and
+# Without --only it does all five. It builds what it measures with the
+# presets (linux, win32, win64, web) unless --no-build. Results go to stdout and
 # to build/bench/ (the raw outputs and results.md, the table's rows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,7 +45,7 @@ while [ "$#" -gt 0 ]; do
   esac
   shift
 done
-[ "${#chosen[@]}" -eq 0 ] && chosen=(core instructions sizes savers)
+[ "${#chosen[@]}" -eq 0 ] && chosen=(core instructions sizes savers web)
 wants() { local p; for p in "${chosen[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
 
 out="$root/build/bench"
@@ -59,6 +64,11 @@ if [ "$build" = 1 ]; then
       cmake --preset "$p" >/dev/null
       cmake --build --preset "$p" -j8 --target Vexo32 >/dev/null
     done
+  fi
+  if wants web; then
+    cmake --preset web >/dev/null
+    cmake --build --preset web -j8 --target vexo32_web >/dev/null
+    tests/web/npm-install.sh build/web/npm >/dev/null
   fi
 fi
 
@@ -170,6 +180,35 @@ if wants savers; then
         *) target="a peer" ;;
       esac
       row "| $name, ${seconds} s at 1024x768 | $cpu % of one core (${cpus} s), peak RSS $(awk -v k="$peak" 'BEGIN {printf "%.1f", k / 1024}') MiB ($peak KiB)$extra; X server: $xsrv % | $target |"
+    done
+fi
+if wants web; then
+  site="$root/build/web/site"
+  # What the clock page loads: the page, its style and script, the module
+  # and the service worker (which then fetches the settings page too).
+  page_files=(index.html site.css clock.js vexo32.js vexo32.wasm sw.js)
+  raw=0
+  zipped=0
+  parts=()
+  for f in "${page_files[@]}"; do
+    r="$(stat -c %s "$site/$f")"
+    z="$(gzip -6 -c "$site/$f" | wc -c)"
+    raw=$((raw + r))
+    zipped=$((zipped + z))
+    parts+=("$f $z")
+  done
+  row "| the clock page's transfer (${page_files[*]}) | $zipped bytes gzipped ($(awk -v b="$zipped" 'BEGIN {printf "%.1f", b / 1024}') KiB; $raw bytes as they are): $(IFS=,; echo "${parts[*]}" | sed 's/,/, /g') | |"
+  r="$(stat -c %s "$site/vexo32.wasm")"
+  row "| vexo32.wasm, the core and the adapters | $r bytes ($(gzip -6 -c "$site/vexo32.wasm" | wc -c) gzipped) | |"
+  node bench/measure-web.js "$seconds" "$site" build/web/npm/node_modules 2>"$out/web.log" | tee "$out/web.txt" |
+    while read -r name cpu cpus peak processes; do
+      case "$name" in
+        clock-page) label="the clock page in headless Chromium (software drawing)" ;;
+        black-page) label="the floor: a black page in the same browser" ;;
+        wake-page) label="the floor: a page whose 30 ms timer does nothing" ;;
+        *) label="the floor: a page whose 30 ms timer changes one pixel of a canvas of the window's size" ;;
+      esac
+      row "| $label, ${seconds} s at 1024x768 | $cpu % of one core (${cpus} s, all $processes of the browser's processes together) | |"
     done
 fi
 echo "results: $results" >&2

@@ -11,6 +11,8 @@
 #   res    the resources of Vexo32.scr and its imports
 #   fuzz   the fuzz targets for a bounded time, and their findings
 #   long   long runs on the fakes, and the saver started and ended many times
+#   web    the web build: its adapters on Node, and its pages in headless
+#          Chromium
 #
 #   vexo_test(NAME LABEL COMMAND... [TIMEOUT s] [SERIAL] [LOCK name]
 #             [SKIP_CODE n] [COST n] [ALSO label...] [ENVIRONMENT var=value...])
@@ -20,7 +22,7 @@
 # long test early; ALSO gives labels of a group beside the tier's (the
 # setup's tests: installer).
 
-set(VEXO_TEST_LABELS unit x11 wine e2e res fuzz long)
+set(VEXO_TEST_LABELS unit x11 wine e2e res fuzz long web)
 
 function(vexo_test name label)
   if(NOT label IN_LIST VEXO_TEST_LABELS)

@@ -6,9 +6,10 @@
 // part that works on it and defined beside that part's code; the dialog's
 // is defined in records.cpp, so that a program without the dialog (the
 // benchmarks' null platform) resets the records without linking it. A
-// process starts with each at its start value; the fakes and the
-// benchmarks put them back there, as in a freshly started process, with
-// the one reset below.
+// process starts with each at its start value; the fakes, the benchmarks
+// and the web page that starts the saver afresh on a new window size put
+// them back there, as in a freshly started process, with the one reset
+// below.
 #pragma once
 
 void resetCoreRecords();

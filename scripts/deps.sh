@@ -20,6 +20,7 @@ packages=(
   valgrind libbenchmark-dev procps
   nsis zip unzip
   systemd
+  emscripten chromium
 )
 
 missing=()
@@ -28,6 +29,10 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm for the browser tests' packages: Debian's, unless the machine's
+# Node.js already brings one.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 if [ "${#missing[@]}" -eq 0 ]; then
   exit 0

@@ -4,7 +4,7 @@
 
 #include "core/ports/draw.h"
 #include "platform/x11/saver_display.h"
-#include "platform/x11/scroll_source.h"
+#include "platform/common/scroll_source.h"
 
 namespace {
 

@@ -4,6 +4,11 @@
 #   - the core (core/) includes nothing from platform/, fakes/, tests/ or
 #     bench/, and no platform header (windows.h, X11, POSIX);
 #   - a port header (core/ports/) includes only other port headers;
+#   - the web adapters (platform/web/) include, of the tree, only the core,
+#     the resource ids, platform/common and themselves; platform/common
+#     includes only the core's ports and itself;
+#   - the words of emscripten (emscripten.h, EM_JS, EM_ASM,
+#     EMSCRIPTEN_KEEPALIVE) stand only in platform/web/ and tests/web/;
 #   - bench/ includes nothing from tests/;
 #   - the words of Win32 messages and registry calls (WM_, wParam, lParam,
 #     KEY_READ, SYSTEMTIME, HKEY_) stand only in platform/win32/ and in the
@@ -46,7 +51,7 @@ for f in $(sources core); do
     case "$inc" in
       platform/* | fakes/* | tests/* | bench/*) fail "$f includes $inc: the core includes no adapter, fake or test" ;;
       windows.h | windowsx.h | mmsystem.h | commdlg.h | X11/* | unistd.h | fcntl.h | sys/* | pwd.h | dirent.h | \
-        poll.h | signal.h | time.h | locale.h | langinfo.h | linux/*)
+        poll.h | signal.h | time.h | locale.h | langinfo.h | linux/* | emscripten.h | emscripten/*)
         fail "$f includes <$inc>: the core includes no platform header" ;;
     esac
     case "$f" in
@@ -56,6 +61,19 @@ for f in $(sources core); do
           */*) fail "$f includes $inc: a port header includes only other ports" ;;
         esac
         ;;
+    esac
+  done < <(includes "$f")
+done
+
+for f in $(sources platform/web platform/common); do
+  while read -r inc; do
+    case "$f:$inc" in
+      platform/common/*:core/ports/* | platform/common/*:platform/common/*) ;;
+      platform/common/*:*/*) fail "$f includes $inc: platform/common includes only the core's ports" ;;
+      platform/web/*:core/* | platform/web/*:res/resource_ids.h | platform/web/*:platform/web/* | \
+        platform/web/*:platform/common/*) ;;
+      platform/web/*:platform/* | platform/web/*:fakes/* | platform/web/*:tests/* | platform/web/*:bench/*)
+        fail "$f includes $inc: the web adapters include no other platform's adapter, fake or test" ;;
     esac
   done < <(includes "$f")
 done
@@ -91,6 +109,11 @@ for f in $(sources . | grep -v '^platform/win32/'); do
   while IFS= read -r hit; do fail "$f:${hit%%:*}: a word of Win32 outside platform/win32: ${hit#*:}"; done <<<"$hits"
 done
 
+for f in $(sources . | grep -v -e '^platform/web/' -e '^tests/web/'); do
+  hits="$(code_only "$f" | grep -n -E '\bEM_JS\b|\bEM_ASM|\bEMSCRIPTEN_KEEPALIVE\b|emscripten\.h')" || continue
+  while IFS= read -r hit; do fail "$f:${hit%%:*}: a word of emscripten outside platform/web: ${hit#*:}"; done <<<"$hits"
+done
+
 for f in $(sources platform | grep -v '^platform/win32/'); do
   hits="$(code_only "$f" | grep -n -E '\bERROR_[A-Z_]+\b|\bk(FileNotFound|AccessDenied|WriteFault|MoreData)\b')" || continue
   while IFS= read -r hit; do fail "$f:${hit%%:*}: a Windows error code outside platform/win32: ${hit#*:}"; done <<<"$hits"
@@ -115,5 +138,5 @@ if [ "$failures" -gt 0 ]; then
   echo "house: $failures rule(s) broken" >&2
   exit 1
 fi
-echo "house: the core includes no adapter, the ports no adapter, bench/ no test; Win32's words stay in platform/win32;"
+echo "house: the core includes no adapter, the ports no adapter, bench/ no test; Win32's words stay in platform/win32, emscripten's in platform/web;"
 echo "house: POSIX file calls only in settings_files.cpp; the systemd units start the vexo32 CMake names"

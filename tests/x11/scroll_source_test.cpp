@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/x11/scroll_source.h"
+#include "platform/common/scroll_source.h"
 
 bool operator==(const Rect& a, const Rect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

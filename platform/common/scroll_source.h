@@ -1,6 +1,8 @@
-// Scrolling a window's own pixels: where the source of a moved rectangle
-// lies outside the window, there are no pixels of the window to move, and
-// the destination becomes black there, as the saver expects of a scroll.
+// Scrolling a window's own pixels, for the adapters that move the group
+// by copying them (X11, the web page's canvas): where the source of a
+// moved rectangle lies outside the window, there are no pixels of the
+// window to move, and the destination becomes black there, as the saver
+// expects of a scroll.
 #pragma once
 
 #include "core/ports/types.h"

@@ -1,4 +1,4 @@
-#include "platform/x11/scroll_source.h"
+#include "platform/common/scroll_source.h"
 
 #include <algorithm>
 

@@ -1,0 +1,204 @@
+// The configuration dialog on the settings page. The page hands its
+// controls to the module by id (Module.controls: elements with value,
+// checked, disabled and focus) and the canvas of the sample blocks
+// (Module.sampleCanvas); a control the page does not show (fine tuning's)
+// keeps its text and state here, so that what the dialog put in reads
+// back unchanged. The page paints its own controls; posted commands and
+// repaints run from the page's event loop, after what is running now.
+#include "platform/web/dialog.h"
+
+#include <emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include "core/config/config_dialog.h"
+#include "core/ports/dialog.h"
+#include "platform/web/block_pixels.h"
+#include "platform/web/web.h"
+#include "res/resource_ids.h"
+
+namespace {
+
+// clang-format off
+EM_JS(void, webControlSetText, (int id, const char* text), {
+    var c = Module["controls"] && Module["controls"][id];
+    var t = UTF8ToString(text);
+    if (c) c.value = t; else (Module.vexoHidden || (Module.vexoHidden = {}))[id] = {value: t};
+});
+
+// The control's text into text (size bytes, cut to fit).
+EM_JS(void, webControlGetText, (int id, char* text, int size), {
+    var c = Module["controls"] && Module["controls"][id];
+    var hidden = Module.vexoHidden && Module.vexoHidden[id];
+    var t = c ? String(c.value) : (hidden && hidden.value !== undefined ? hidden.value : "");
+    stringToUTF8(t, text, size);
+});
+
+EM_JS(void, webControlSetCheck, (int id, int checked), {
+    var c = Module["controls"] && Module["controls"][id];
+    if (c) c.checked = checked !== 0; else (Module.vexoHidden || (Module.vexoHidden = {}))[id] = {checked: checked !== 0};
+});
+
+EM_JS(int, webControlIsChecked, (int id), {
+    var c = Module["controls"] && Module["controls"][id];
+    var hidden = Module.vexoHidden && Module.vexoHidden[id];
+    return (c ? c.checked : hidden && hidden.checked) ? 1 : 0;
+});
+
+EM_JS(void, webControlEnable, (int id, int enabled), {
+    var c = Module["controls"] && Module["controls"][id];
+    if (c) c.disabled = enabled === 0;
+});
+
+EM_JS(void, webControlFocus, (int id), {
+    var c = Module["controls"] && Module["controls"][id];
+    if (c && c.focus) c.focus();
+});
+
+EM_JS(void, webPostCommand, (int command, int argument), {
+    setTimeout(function() { Module["_webDialogCommand"](command, argument); }, 0);
+});
+
+EM_JS(void, webPostPaint, (), {
+    setTimeout(function() { Module["_webDialogPaint"](); }, 0);
+});
+
+EM_JS(void, webEndDialog, (int result), {
+    if (Module["dialogEnded"]) Module["dialogEnded"](result);
+});
+
+EM_JS(void, webSamplePixels, (const uint8_t* rgba, int x, int y, int width, int height), {
+    var canvas = Module["sampleCanvas"];
+    if (!canvas) return;
+    var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)), width, height);
+    canvas.getContext("2d").putImageData(pixels, x, y);
+});
+
+EM_JS(void, webSetCursor, (int crayon), {
+    var canvas = Module["sampleCanvas"];
+    if (canvas && canvas.style) canvas.style.cursor = crayon ? "crosshair" : "";
+});
+
+// The colour that the page's colour picker holds, 0x00BBGGRR; -1 when it
+// holds none.
+EM_JS(int, webPickedColour, (), {
+    var c = Module["controls"] && Module["controls"][112];
+    var m = c && /^#([0-9a-fA-F]{6})$/.exec(String(c.value));
+    if (!m) return -1;
+    var rgb = parseInt(m[1], 16);
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+});
+// clang-format on
+
+// The sample blocks of the dialog's picture, in dialog units from the
+// picture's top left corner; the page draws a unit as two pixels.
+struct SampleSpot {
+    int id;
+    int32_t x, y;
+};
+const SampleSpot kSampleSpots[] = {
+    {501, 0, 92},                                                                              // 1
+    {502, 24, 44}, {503, 24, 60}, {504, 24, 76}, {505, 24, 92},                                // 4
+    {506, 56, 76}, {507, 56, 92},                                                              // 2
+    {508, 80, 0},  {509, 80, 28}, {510, 80, 44}, {511, 80, 60}, {512, 80, 76}, {513, 80, 92},  // 6
+};
+constexpr int32_t kUnit = 2;
+constexpr int32_t kSampleWidth = 16 * kUnit;
+constexpr int32_t kSampleHeight = 12 * kUnit;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
+int32_t controlTextInt(const char* text, bool isSigned) {
+    const char* p = text;
+    while (isSpace(*p)) ++p;
+    const bool negative = isSigned && *p == '-';
+    if (negative) ++p;
+    if (*p < '0' || *p > '9') return 0;
+    uint64_t magnitude = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+        if (magnitude > 0xFFFFFFFFull) return 0;
+    }
+    while (isSpace(*p)) ++p;
+    if (*p != '\0') return 0;
+    if (isSigned) {
+        if (magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return 0;
+        return negative ? static_cast<int32_t>(0 - static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(magnitude));
+}
+
+bool samplePlace(int id, SamplePlace* place) {
+    for (const SampleSpot& s : kSampleSpots) {
+        if (s.id != id) continue;
+        *place = SamplePlace{s.x * kUnit, s.y * kUnit, kSampleWidth, kSampleHeight};
+        return true;
+    }
+    return false;
+}
+
+void setControlInt(WindowHandle dialog, int id, int32_t value, bool isSigned) {
+    const std::string text = isSigned ? std::to_string(value) : std::to_string(static_cast<uint32_t>(value));
+    setControlText(dialog, id, text.c_str());
+}
+
+int32_t getControlInt(WindowHandle dialog, int id, bool isSigned) {
+    char text[64];
+    getControlText(dialog, id, text, sizeof text);
+    return controlTextInt(text, isSigned);
+}
+
+void setControlText(WindowHandle, int id, const char* text) { webControlSetText(id, text); }
+
+void getControlText(WindowHandle, int id, char* text, int size) {
+    if (size <= 0) return;
+    webControlGetText(id, text, size);
+}
+
+void setCheck(WindowHandle, int id, bool checked) { webControlSetCheck(id, checked ? 1 : 0); }
+bool isChecked(WindowHandle, int id) { return webControlIsChecked(id) != 0; }
+void enableControl(WindowHandle, int id, bool enabled) { webControlEnable(id, enabled ? 1 : 0); }
+void focusControl(WindowHandle, int id) { webControlFocus(id); }
+
+int postDialogCommand(WindowHandle, int command, intptr_t argument) {
+    webPostCommand(command, static_cast<int>(argument));
+    return 1;
+}
+
+void invalidateDialog(WindowHandle) { webPostPaint(); }
+
+// The page paints its controls itself, before anything posted runs.
+void updateDialog(WindowHandle) {}
+
+void endDialog(WindowHandle, int result) { webEndDialog(result); }
+
+// The page routes no mouse messages through the dialog: a click on a
+// sample opens the page's colour picker itself.
+int controlAt(WindowHandle, int, int) { return 0; }
+
+void paintSampleBlock(WindowHandle, int id, Brush brush, bool rectangular) {
+    SamplePlace place;
+    if (!samplePlace(id, &place) || brush == nullptr) return;
+    std::vector<uint8_t> rgba(static_cast<size_t>(place.width) * static_cast<size_t>(place.height) * 4);
+    blockPixels(rgba.data(), place.width, place.height, webBrushColour(brush), rectangular, false);
+    webSamplePixels(rgba.data(), place.x, place.y, place.width, place.height);
+}
+
+void setDialogClassCursor(WindowHandle, bool crayon) { webSetCursor(crayon ? 1 : 0); }
+
+// The browser's colour picker runs before the command reaches the dialog:
+// a colour picked in it posts the colour chooser's command, which takes
+// the colour the picker holds.
+bool chooseColor(WindowHandle, uint32_t* color, const uint32_t[16]) {
+    const int picked = webPickedColour();
+    if (picked < 0) return false;
+    *color = static_cast<uint32_t>(picked);
+    return true;
+}
+
+// A page cannot set the clock, so fine tuning is not offered: nothing to
+// guard.
+bool platformGuardsClock() { return false; }

@@ -1,0 +1,22 @@
+// The screen on a web page: the size the page gives, or before it gives
+// one the largest a screen is taken to have.
+#include "core/ports/screen.h"
+#include "platform/web/web.h"
+
+namespace {
+
+int32_t pageWidth = kLargestScreenSide;
+int32_t pageHeight = kLargestScreenSide;
+char windowToken;
+
+}  // namespace
+
+WindowHandle webWindow() { return reinterpret_cast<WindowHandle>(&windowToken); }
+
+void setWebScreenSize(int32_t width, int32_t height) {
+    pageWidth = width;
+    pageHeight = height;
+}
+
+int32_t screenWidth() { return pageWidth; }
+int32_t screenHeight() { return pageHeight; }

@@ -1,0 +1,46 @@
+# The browser's adapters of the ports (canvas drawing, clocks, the page's
+# timer, localStorage, the language's decimal separator, alerts, the
+# settings page's controls), the module vexo32.js + vexo32.wasm that both
+# pages load, and the pages themselves, all in build/web/site: a folder
+# that any static file server serves. Included by cmake/web.cmake.
+set(VEXO_WEB_SOURCES
+    screen.cpp
+    clock.cpp
+    block_pixels.cpp
+    draw.cpp
+    window.cpp
+    stored_value.cpp
+    settings_store.cpp
+    locale.cpp
+    tell_user.cpp
+    dialog.cpp
+)
+list(TRANSFORM VEXO_WEB_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+# The scroll's arithmetic, shared with the X11 adapters.
+list(APPEND VEXO_WEB_SOURCES ${PROJECT_SOURCE_DIR}/platform/common/scroll_source.cpp)
+add_library(vexo_web OBJECT ${VEXO_WEB_SOURCES})
+target_link_libraries(vexo_web PUBLIC vexo_core)
+target_compile_options(vexo_web PRIVATE ${VEXO_SIZE_FLAGS})
+
+set(VEXO_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(VEXO_WEB_MODULE_FLAGS
+    -Os
+    -sMODULARIZE=1
+    -sEXPORT_NAME=createVexo
+    -sFILESYSTEM=0
+    -sINITIAL_MEMORY=1048576
+    -sTOTAL_STACK=65536
+    -sALLOW_MEMORY_GROWTH=1
+)
+
+add_executable(vexo32_web ${CMAKE_CURRENT_LIST_DIR}/pages.cpp)
+set_target_properties(vexo32_web PROPERTIES OUTPUT_NAME vexo32 SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VEXO_SITE_DIR})
+target_compile_options(vexo32_web PRIVATE ${VEXO_SIZE_FLAGS})
+target_link_libraries(vexo32_web PRIVATE vexo_web vexo_core)
+target_link_options(vexo32_web PRIVATE ${VEXO_WEB_MODULE_FLAGS} -sENVIRONMENT=web)
+
+# The pages, their scripts and the service worker, as they are.
+set(VEXO_SITE_FILES index.html settings.html site.css clock.js settings.js sw.js)
+foreach(file ${VEXO_SITE_FILES})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/site/${file} ${VEXO_SITE_DIR}/${file} COPYONLY)
+endforeach()

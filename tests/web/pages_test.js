@@ -1,0 +1,396 @@
+// The web build's pages in headless Chromium, driven through its DevTools
+// protocol by puppeteer-core. The site is served from its build folder by
+// a small static server on the loopback; screenshots are read back with
+// the end-to-end tests' decoder (clockshot), built for this machine.
+//
+//   node pages_test.js CASE --site DIR --clockshot PATH --modules DIR
+//
+// CASE is one of:
+//   clock     the page shows the current local time and the group moves;
+//             it goes on offline once loaded; the clock page writes no
+//             setting
+//   screen    full screen on a click and on a key, the pointer hidden
+//             there, left on a key, a button and a movement of more than
+//             4 pixels but not on one of 4
+//   settings  the settings page shows the stored settings, saves them on
+//             OK (they show on the clock page at their size, colour and
+//             shape) and forgets them on Cancel
+//   storage   stored values of the wrong type or out of range give the
+//             defaults or the limits, never a blank page
+//   resize    a new window size starts the clock afresh, on the screen
+//
+// Chromium is the one on PATH; it runs with --no-sandbox only as root.
+// Every wait is bounded; the browser and the server end with the test.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const {execFileSync} = require('child_process');
+
+function fail(message) {
+  console.error('FAIL: ' + message);
+  process.exitCode = 1;
+  throw new Error(message);
+}
+
+const args = process.argv.slice(2);
+const testCase = args[0];
+function option(name) {
+  const i = args.indexOf(name);
+  if (i < 0 || i + 1 >= args.length) {
+    console.error('usage: node pages_test.js CASE --site DIR --clockshot PATH --modules DIR');
+    process.exit(2);
+  }
+  return path.resolve(args[i + 1]);
+}
+const site = option('--site');
+const clockshot = option('--clockshot');
+const modules = option('--modules');
+
+let puppeteer;
+try {
+  puppeteer = require(path.join(modules, 'puppeteer-core'));
+} catch (e) {
+  console.error('puppeteer-core is not installed in ' + modules + ': scripts/test.sh installs it (npm ci)');
+  process.exit(1);
+}
+
+function findOnPath(name) {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const candidate = path.join(dir || '.', name);
+    try {
+      fs.accessSync(candidate, fs.constants.X_OK);
+      return candidate;
+    } catch (e) {
+      // not here
+    }
+  }
+  return null;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// until(seconds, what, step): runs step every 200 ms until it gives a
+// value other than undefined, for at most seconds; fails with the last
+// reason (a step may return {reason}) otherwise.
+async function until(seconds, what, step) {
+  const deadline = Date.now() + seconds * 1000;
+  let reason = 'not yet';
+  for (;;) {
+    const result = await step();
+    if (result !== undefined && !(result && result.reason)) return result;
+    if (result && result.reason) reason = result.reason;
+    if (Date.now() >= deadline) fail(what + ': ' + reason);
+    await sleep(200);
+  }
+}
+
+// The site, served as any static file server would.
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+function serve() {
+  const server = http.createServer((request, response) => {
+    let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (name.endsWith('/')) name += 'index.html';
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// A time zone (Etc/GMT...) in which the local hour is 19 now, so that the
+// hours tens digit is not 0 (the decoder finds the group's left edge from
+// it); its offset from UTC in hours.
+function eveningZone() {
+  let offset = (((19 - new Date().getUTCHours()) % 24) + 24) % 24;
+  if (offset > 14) offset -= 24;
+  const zone = offset === 0 ? 'Etc/GMT' : 'Etc/GMT' + (offset > 0 ? '-' : '+') + Math.abs(offset);
+  return {zone, offset};
+}
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vexo32-web-'));
+
+// The time of day, in seconds, of the zone's clock at the given moment.
+function secondOfDay(ms, offset) {
+  return Math.floor((ms / 1000 + offset * 3600) % 86400 + 86400) % 86400;
+}
+function secondsOf(text) {
+  const [h, m, s] = text.split(':').map(Number);
+  return h * 3600 + m * 60 + s;
+}
+
+// decode(page, options): one screenshot read back: {time, left, bottom} or
+// {reason}; the time must be the second the shot was taken in, or the one
+// before, which the page may still show for a few milliseconds.
+async function decode(page, zone, options) {
+  const png = path.join(work, 'shot.png');
+  const ppm = path.join(work, 'shot.ppm');
+  const before = Date.now();
+  await page.screenshot({path: png, type: 'png'});
+  const after = Date.now();
+  execFileSync('/usr/bin/convert', [png, '-depth', '8', ppm]);
+  let out;
+  try {
+    out = execFileSync(clockshot, [...options, ppm], {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']}).trim();
+  } catch (e) {
+    return {reason: 'no clean clock: ' + String(e.stderr).trim()};
+  }
+  const m = /^(\d\d:\d\d:\d\d) (-?\d+),(-?\d+)$/.exec(out);
+  if (!m) return {reason: 'the decoder said ' + out};
+  const shown = secondsOf(m[1]);
+  const from = secondOfDay(before, zone.offset);
+  const to = secondOfDay(after, zone.offset);
+  const late = (from - shown + 86400) % 86400;
+  const span = (to - from + 86400) % 86400;
+  if (late > 1 && (shown - from + 86400) % 86400 > span) return {reason: 'shows ' + m[1] + ', the time was ' + fmt(from) + ' ... ' + fmt(to)};
+  return {time: m[1], left: Number(m[2]), bottom: Number(m[3])};
+}
+function fmt(s) {
+  const two = (n) => String(n).padStart(2, '0');
+  return two(Math.floor(s / 3600)) + ':' + two(Math.floor(s / 60) % 60) + ':' + two(s % 60);
+}
+
+// The clock read back from the page within seconds.
+function clock(page, zone, options, seconds = 15) {
+  return until(seconds, 'the clock page shows the local time', () => decode(page, zone, options));
+}
+
+// The clock once the group stands elsewhere than in from.
+function moved(page, zone, options, from) {
+  return until(20, 'the group moves', async () => {
+    const now = await decode(page, zone, options);
+    if (now.reason) return now;
+    if (now.left === from.left && now.bottom === from.bottom) return {reason: 'it stood at ' + now.left + ',' + now.bottom};
+    return now;
+  });
+}
+
+const defaults = ['--settings=default'];
+
+async function openClock(browser, base, zone, viewport = {width: 1024, height: 768}) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.error('page error: ' + e.message));
+  page.on('dialog', (d) => { console.error('page alert: ' + d.message()); d.dismiss(); });
+  await page.emulateTimezone(zone.zone);
+  await page.setViewport(viewport);
+  await page.goto(base + 'index.html');
+  return page;
+}
+
+const cases = {
+  async clock(browser, base, zone, server) {
+    const page = await openClock(browser, base, zone);
+    const first = await clock(page, zone, defaults);
+    console.log('shows ' + first.time + ' at ' + first.left + ',' + first.bottom);
+    const next = await moved(page, zone, defaults, first);
+    console.log('moved to ' + next.left + ',' + next.bottom);
+    if ((await page.evaluate(() => localStorage.length)) !== 0) fail('the clock page wrote settings');
+
+    // Offline once loaded: the service worker answers.
+    await until(15, 'the service worker takes the page', async () =>
+      (await page.evaluate(() => navigator.serviceWorker.controller !== null)) || undefined);
+    // The server gone: the service worker answers from what it kept.
+    await new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); });
+    await page.reload();
+    const offline = await clock(page, zone, defaults);
+    console.log('offline it shows ' + offline.time);
+  },
+
+  async screen(browser, base, zone) {
+    const page = await openClock(browser, base, zone);
+    await clock(page, zone, defaults);
+    const isFull = () => page.evaluate(() => document.fullscreenElement !== null);
+    const becomes = (want, what) =>
+      until(5, what, async () => ((await isFull()) === want ? true : {reason: 'full screen is ' + !want}));
+    const cursor = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).cursor);
+
+    // A window that goes full screen moves to the screen's corner, and the
+    // test's pointer, placed in the page, moves with it: the pointer is
+    // moved only once the window stands still.
+    let placed = '';
+    let still = 0;
+    const settled = () => until(5, 'the full-screen window stands still', async () => {
+      const now = await page.evaluate(() => [screenX, screenY, innerWidth, innerHeight].join());
+      still = now === placed ? still + 1 : 0;
+      placed = now;
+      return still >= 3 ? true : undefined;
+    });
+
+    await page.mouse.move(500, 400);
+    await page.mouse.click(500, 400);
+    await becomes(true, 'a click makes the clock full screen');
+    await settled();
+    if ((await cursor()) !== 'none') fail('the pointer shows over the full-screen clock: ' + (await cursor()));
+    // The first movement in full screen is where the pointer counts from.
+    await page.mouse.move(502, 402);
+    await page.mouse.move(501, 399);  // 1 + 3
+    await page.mouse.move(505, 403);  // 3 + 1
+    await sleep(300);
+    if (!(await isFull())) fail('a movement of 4 pixels left full screen');
+    await page.mouse.move(507, 402);  // 5 + 0
+    await becomes(false, 'a movement of more than 4 pixels leaves full screen');
+    if ((await cursor()) === 'none') fail('the pointer stays hidden in the window');
+
+    await page.keyboard.press('a');
+    await becomes(true, 'a key makes the clock full screen');
+    await page.keyboard.press('b');
+    await becomes(false, 'a key leaves full screen');
+
+    await page.mouse.click(300, 300);
+    await becomes(true, 'a click makes the clock full screen again');
+    await page.mouse.down();
+    await becomes(false, 'a mouse button leaves full screen');
+    await page.mouse.up();
+    await clock(page, zone, defaults);
+  },
+
+  async settings(browser, base, zone) {
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => console.error('page error: ' + e.message));
+    page.on('dialog', (d) => { console.error('page alert: ' + d.message()); d.dismiss(); });
+    await page.emulateTimezone(zone.zone);
+    await page.setViewport({width: 1024, height: 768});
+    await page.goto(base + 'settings.html');
+    await page.waitForSelector('body.ready', {timeout: 10000});
+    const value = (id) => page.$eval('[data-control="' + id + '"]', (e) => e.value);
+    const shown = {701: '25', 704: '20', 702: '8', 703: '30', 705: '2', 706: '15', 707: '14', 708: '-2'};
+    for (const [id, want] of Object.entries(shown)) {
+      if ((await value(id)) !== want) fail('field ' + id + ' shows ' + (await value(id)) + ', not the default ' + want);
+    }
+    if ((await value(112)) !== '#800080') fail('the colour picker starts at ' + (await value(112)));
+
+    const type = async (id, text) => {
+      await page.click('[data-control="' + id + '"]', {clickCount: 3});
+      await page.keyboard.type(text);
+    };
+    await type(701, '41');
+    await page.click('[data-spin="601"][data-step="-1"]');  // takes the typed 41, then one down
+    if ((await value(701)) !== '40') fail('the spin button gave ' + (await value(701)) + ', not 40');
+    await type(707, '500');
+    await page.click('[data-spin="607"][data-step="1"]');  // up, past the limit
+    if ((await value(707)) !== '100') fail('the speed went past its limit: ' + (await value(707)));
+    await type(704, '12');
+    await page.click('[data-control="1002"]');
+    await page.$eval('[data-control="112"]', (e) => {
+      e.value = '#ff8000';
+      e.dispatchEvent(new Event('input', {bubbles: true}));
+    });
+    // The live sample: rectangles of the new colour, corners included.
+    await until(5, 'the samples show the new colour and shape', async () => {
+      const corner = await page.evaluate(() => Array.from(
+        document.getElementById('samples').getContext('2d').getImageData(0, 184, 1, 1).data));
+      return corner.join() === '255,128,0,255' ? true : {reason: 'a sample corner is ' + corner.join()};
+    });
+    await page.screenshot({path: path.join(work, 'settings.png')});
+
+    await Promise.all([page.waitForNavigation({timeout: 10000}), page.click('button[data-command="1"]')]);
+    if (!page.url().endsWith('/index.html')) fail('OK went to ' + page.url());
+    const saved = await page.evaluate(() => localStorage.getItem('Control Panel\\Screen Saver.Vexo\\xSize'));
+    if (saved !== '40') fail('xSize was saved as ' + saved);
+    const seen = await clock(page, zone, ['--geometry=40,12,8,30,2,15', '--color=0x0080ff', '--full-blocks']);
+    console.log('the saved settings show: ' + seen.time + ' at ' + seen.left + ',' + seen.bottom);
+
+    // Cancel forgets what was changed.
+    await page.goto(base + 'settings.html');
+    await page.waitForSelector('body.ready', {timeout: 10000});
+    if ((await value(701)) !== '40') fail('the settings page shows xSize ' + (await value(701)) + ' after OK');
+    await type(701, '60');
+    await Promise.all([page.waitForNavigation({timeout: 10000}), page.click('button[data-command="2"]')]);
+    const kept = await page.evaluate(() => localStorage.getItem('Control Panel\\Screen Saver.Vexo\\xSize'));
+    if (kept !== '40') fail('Cancel stored xSize ' + kept);
+  },
+
+  async storage(browser, base, zone) {
+    const user = 'Control Panel\\Screen Saver.Vexo\\';
+    const rows = [
+      {
+        what: 'values of the wrong type take their defaults',
+        items: {xSize: 'wide', ySize: '12.5', xSpace: '', xSpace2: '0x1e', ySpace: ' 2 ', ySpace5: '1e1',
+                doRect: 'yes', Speed: 'fast', Gravity: 'null', Color: '#ff0000', Fine: '[object Object]',
+                Tune: '99999999999'},
+        decode: defaults,
+      },
+      {
+        what: 'values out of range take their limits',
+        items: {ySize: '1000', Speed: '1000', Gravity: '-99', doRect: '7', Color: '255'},
+        // ySize is cut to (768 - 1) / 10 on this window; red, rectangles.
+        decode: ['--geometry=25,76,8,30,2,15', '--color=0x0000ff', '--full-blocks'],
+      },
+    ];
+    const page = await openClock(browser, base, zone);
+    for (const row of rows) {
+      await page.evaluate((user, items) => {
+        localStorage.clear();
+        for (const [name, text] of Object.entries(items)) {
+          localStorage.setItem((name === 'Tune' ? 'SOFTWARE\\Omba\\Vexo32\\' : user) + name, text);
+        }
+      }, user, row.items);
+      await page.reload();
+      const seen = await clock(page, zone, row.decode);
+      console.log(row.what + ': ' + seen.time + ' at ' + seen.left + ',' + seen.bottom);
+      await moved(page, zone, row.decode, seen);
+    }
+  },
+
+  async resize(browser, base, zone) {
+    const page = await openClock(browser, base, zone);
+    await clock(page, zone, defaults);
+    // 400 x 300: room for the default group of 234 x 213.
+    for (const size of [{width: 400, height: 300}, {width: 1024, height: 768}, {width: 300, height: 260}]) {
+      await page.setViewport(size);
+      await until(10, 'the canvas takes the window\'s size ' + size.width + 'x' + size.height, async () =>
+        (await page.evaluate(() => [screen.width, document.getElementById('screen').width].join()))
+          .endsWith(',' + size.width) ? true : undefined);
+      // On 300 x 260 the block width is cut to (300 - 1) / 6 = 49 ... and
+      // the height to 25: the defaults fit, 234 x 213.
+      let last = null;
+      for (let shot = 0; shot < 4; ++shot) {
+        const seen = await clock(page, zone, defaults);
+        if (seen.left < 0 || seen.left + 234 > size.width || seen.bottom > size.height || seen.bottom - 211 < 0) {
+          fail('the group stands at ' + seen.left + ',' + seen.bottom + ', off the ' + size.width + 'x' + size.height + ' screen');
+        }
+        last = seen;
+        await sleep(300);
+      }
+      console.log(size.width + 'x' + size.height + ': on the screen at ' + last.left + ',' + last.bottom);
+    }
+  },
+};
+
+(async () => {
+  if (!cases[testCase]) {
+    console.error('unknown case ' + testCase + '; one of ' + Object.keys(cases).join(', '));
+    process.exit(2);
+  }
+  const chromium = findOnPath('chromium');
+  if (!chromium) {
+    console.error('no chromium on PATH (Debian package chromium)');
+    process.exit(1);
+  }
+  const server = await serve();
+  const base = 'http://127.0.0.1:' + server.address().port + '/';
+  const flags = ['--disable-gpu', '--no-first-run', '--no-default-browser-check', '--disable-dev-shm-usage'];
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  let browser = null;
+  try {
+    browser = await puppeteer.launch({executablePath: chromium, headless: true, args: flags,
+                                      protocolTimeout: 60000, timeout: 30000});
+    await cases[testCase](browser, base, eveningZone(), server);
+    console.log('ok    ' + testCase);
+  } catch (e) {
+    if (!process.exitCode) console.error('FAIL: ' + (e && e.stack ? e.stack : e));
+    process.exitCode = 1;
+    const keep = path.join(os.tmpdir(), 'vexo32-web-last-shot.png');
+    try { fs.copyFileSync(path.join(work, 'shot.png'), keep); console.error('last shot: ' + keep); } catch (ignored) { /* none */ }
+  } finally {
+    if (browser) await browser.close().catch(() => {});
+    server.close();
+    fs.rmSync(work, {recursive: true, force: true});
+  }
+})();
