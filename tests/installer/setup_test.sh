@@ -126,8 +126,19 @@ version_field() { fileinfo version "$2" | sed -n "s/^$1=//p"; }
 # run_to_end LIMIT NAME PROGRAM ARGS...: runs a Windows program and waits,
 # at most LIMIT seconds, for it and for what it started (an uninstaller runs
 # on from a copy of itself in the temporary folder); its exit status in
-# RUN_STATUS.
-nsis_ended() { ! is_running "$RUN_PID" && [ -z "$(our_pids 'Vexo32-Setup|Uninstall[.]exe|Un_[A-Z][.]exe')" ]; }
+# RUN_STATUS. What it started is any Windows program of ours, or a Wine
+# loader yet to take a program's name, but Wine's own server and services
+# and the saver (which the setup's last page may leave open), whatever its
+# name: the uninstaller's copy is not waited for by its name, which changes
+# between versions of NSIS.
+WINE_SERVICES='^([^ ]*/wineserver[0-9]*|[a-z]:\\windows\\system32\\(services|winedevice|plugplay|explorer|svchost|rpcss|conhost)[.]exe|[a-z]:\\[^ ]*[.]scr)( |$)'
+windows_programs() {
+  local pid
+  for pid in $(our_pids '^([a-z]:\\|[^ ]*/wine)'); do
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qiE "$WINE_SERVICES" || echo "$pid"
+  done
+}
+nsis_ended() { ! is_running "$RUN_PID" && [ -z "$(windows_programs)" ]; }
 run_to_end() {
   local limit="$1" name="$2"
   shift 2
@@ -338,7 +349,11 @@ uninstall() {
 }
 
 check_uninstalled() {
-  [ ! -e "$SYSDIR_UNIX/Vexo32.scr" ] || fail "Vexo32.scr is still in the system folder"
+  if [ -e "$SYSDIR_UNIX/Vexo32.scr" ]; then
+    local pending
+    pending="$(reg_value 'HKLM\System\CurrentControlSet\Control\Session Manager' PendingFileRenameOperations)" || pending=none
+    fail "Vexo32.scr is still in the system folder (deletions left for the next start: $pending; Windows programs running: $(windows_programs | tr '\n' ' '))"
+  fi
   [ ! -e "$(winepath_unix "$UNINSTALLER")" ] || fail "the uninstaller is still there"
   [ ! -e "$(dirname "$(winepath_unix "$UNINSTALLER")")" ] || fail "the uninstaller's folder is still there"
   expect_no_key "$UNINSTALL" $VIEW
