@@ -10,7 +10,25 @@ scripts/build.sh linux win32 win64 web || exit 1
 tests/web/npm-install.sh build/web/npm || exit 1
 
 status=0
-ctest --preset linux || status=1
-scripts/with-display.sh bash -c 'rc=0; ctest --preset win32 || rc=1; ctest --preset win64 || rc=1; exit $rc' || status=1
-ctest --preset web || status=1
+if [ "$(nproc)" -ge 6 ]; then
+  # Room enough: each Windows build's tests on a display and in a Wine
+  # prefix of their own, beside the native and the web tests; their output
+  # follows theirs.
+  logs="$(mktemp -d "${TMPDIR:-/tmp}/vexo-test.XXXXXX")"
+  trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$logs"' EXIT
+  scripts/with-display.sh ctest --preset win32 >"$logs/win32" 2>&1 &
+  win32=$!
+  scripts/with-display.sh ctest --preset win64 >"$logs/win64" 2>&1 &
+  win64=$!
+  ctest --preset linux || status=1
+  ctest --preset web || status=1
+  wait "$win32" || status=1
+  cat "$logs/win32"
+  wait "$win64" || status=1
+  cat "$logs/win64"
+else
+  ctest --preset linux || status=1
+  ctest --preset web || status=1
+  scripts/with-display.sh bash -c 'rc=0; ctest --preset win32 || rc=1; ctest --preset win64 || rc=1; exit $rc' || status=1
+fi
 exit "$status"
