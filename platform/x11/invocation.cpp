@@ -28,7 +28,7 @@ enum class Option {
     Help,
 };
 
-struct OptionSpec {
+struct OptionEntry {
     const char* name;  // without its dashes
     Option option;
     const char* value;  // what it takes after it, null for nothing
@@ -36,7 +36,7 @@ struct OptionSpec {
 
 // The options of the saver itself; the settings' own follow from the
 // core's table of the settings.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"root", Option::Root, nullptr},
     {"window", Option::Window, nullptr},
     {"fullscreen", Option::FullScreen, nullptr},
@@ -56,8 +56,8 @@ constexpr OptionSpec kOptions[] = {
     {"h", Option::Help, nullptr},
 };
 
-const OptionSpec* optionNamed(const std::string& name) {
-    for (const OptionSpec& o : kOptions)
+const OptionEntry* optionNamed(const std::string& name) {
+    for (const OptionEntry& o : kOptions)
         if (name == o.name) return &o;
     return nullptr;
 }
@@ -148,8 +148,8 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
             out = argv[++i];
             return true;
         };
-        const OptionSpec* spec = optionNamed(name);
-        if (spec == nullptr) {
+        const OptionEntry* entry = optionNamed(name);
+        if (entry == nullptr) {
             const SettingField* field = settingOptionNamed(name);
             if (field == nullptr) return failure(std::string("unknown option '") + argv[i] + "'");
             std::string text;
@@ -161,12 +161,12 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
             drawingNamed = true;
             continue;
         }
-        if (spec->value == nullptr && hasValue)
-            return failure(std::string("'") + argv[i] + "': -" + spec->name + " takes no value");
+        if (entry->value == nullptr && hasValue)
+            return failure(std::string("'") + argv[i] + "': -" + entry->name + " takes no value");
         std::string text;
-        if (spec->value != nullptr && !takeValue(text))
-            return failure(std::string("-") + spec->name + " needs " + spec->value);
-        switch (spec->option) {
+        if (entry->value != nullptr && !takeValue(text))
+            return failure(std::string("-") + entry->name + " needs " + entry->value);
+        switch (entry->option) {
             case Option::Root:
                 chosen = Target::Screen;
                 haveChoice = drawingNamed = true;
