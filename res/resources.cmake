@@ -89,7 +89,7 @@ vexo_test(res_scr_resources res COMMAND ${VEXO_RES_TOOLS_DIR}/scr_resources_test
 add_executable(showdialog tests/res/showdialog.cpp tests/res/dialog_template.cpp)
 target_include_directories(showdialog PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(showdialog PRIVATE user32 gdi32)
-target_link_options(showdialog PRIVATE -static -static-libgcc -static-libstdc++)
+target_link_options(showdialog PRIVATE ${VEXO_WINDOWS_TEST_LINK})
 
 # It takes the display and the keyboard focus, which the other tests on
 # the display must not share.

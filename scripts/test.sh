@@ -16,19 +16,22 @@ if [ "$(nproc)" -ge 6 ]; then
   # follows theirs.
   logs="$(mktemp -d "${TMPDIR:-/tmp}/vexo-test.XXXXXX")"
   trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$logs"' EXIT
-  scripts/with-display.sh ctest --preset win32 >"$logs/win32" 2>&1 &
-  win32=$!
-  scripts/with-display.sh ctest --preset win64 >"$logs/win64" 2>&1 &
-  win64=$!
-  ctest --preset linux || status=1
-  ctest --preset web || status=1
-  wait "$win32" || status=1
-  cat "$logs/win32"
-  wait "$win64" || status=1
-  cat "$logs/win64"
+  windows=()
+  for preset in win32 win64; do
+    scripts/with-display.sh ctest --preset "$preset" >"$logs/$preset" 2>&1 &
+    windows+=("$!")
+  done
 else
-  ctest --preset linux || status=1
-  ctest --preset web || status=1
+  windows=()
+fi
+ctest --preset linux || status=1
+ctest --preset web || status=1
+if [ "${#windows[@]}" -gt 0 ]; then
+  for i in 0 1; do
+    wait "${windows[i]}" || status=1
+  done
+  cat "$logs/win32" "$logs/win64"
+else
   scripts/with-display.sh bash -c 'rc=0; ctest --preset win32 || rc=1; ctest --preset win64 || rc=1; exit $rc' || status=1
 fi
 exit "$status"

@@ -32,6 +32,12 @@ constexpr uint32_t kSaverTickMs = 30;
 // (the horizontal and the vertical distance added up).
 constexpr int32_t kPointerSlack = 4;
 
+// Whether the mouse, dx and dy pixels from where it stood at the start,
+// has moved far enough to end a full-screen saver.
+constexpr bool pointerMovedOut(int32_t dx, int32_t dy) {
+    return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) > kPointerSlack;
+}
+
 // The pause's window when the platform names none: no window has it.
 constexpr uint32_t kUnnamedWindow = 1;
 

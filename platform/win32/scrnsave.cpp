@@ -16,9 +16,6 @@ namespace {
 
 constexpr char kClassName[] = "WindowsScreenSaverClass";
 constexpr char kSaverName[] = "Vexo32 (a riddle)";
-// A mouse movement of more than kPointerSlack from where the mouse was at
-// the start ends the saver, over any monitor: both positions are the
-// cursor's on the screen, never the window's client coordinates.
 
 SaverMode mode = SaverMode::FullScreen;
 bool closing = false;
@@ -149,9 +146,12 @@ LRESULT WINAPI DefScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPAR
             SetCursor(nullptr);
             return TRUE;
         case WM_MOUSEMOVE: {
+            // Both positions are the cursor's on the screen, never the
+            // window's client coordinates, so a movement over any monitor
+            // counts.
             POINT now;
             GetCursorPos(&now);
-            if (std::abs(now.x - startCursor.x) + std::abs(now.y - startCursor.y) > kPointerSlack) closeSaver(window);
+            if (pointerMovedOut(now.x - startCursor.x, now.y - startCursor.y)) closeSaver(window);
             break;
         }
         case WM_KEYDOWN:

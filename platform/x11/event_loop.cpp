@@ -347,8 +347,9 @@ EventAction eventAction(const XEvent& e, const LoopRules& rules) {
         case MotionNotify: {
             if (rules.target != Target::FullScreen) return EventAction::Ignore;
             if (!rules.pointerKnown) return EventAction::NotePointer;
-            const int moved = std::abs(e.xmotion.x_root - rules.pointerX) + std::abs(e.xmotion.y_root - rules.pointerY);
-            return moved > kPointerSlack ? EventAction::Stop : EventAction::Ignore;
+            return pointerMovedOut(e.xmotion.x_root - rules.pointerX, e.xmotion.y_root - rules.pointerY)
+                       ? EventAction::Stop
+                       : EventAction::Ignore;
         }
         case ClientMessage:
             if (ownWindow(rules) && e.xclient.format == 32 &&
