@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
-#include "core/config/config_dialog.h"
-#include "core/finetune/finetune.h"
 #include "core/ports/clock.h"
 #include "core/ports/draw.h"
 #include "core/ports/screen.h"
 #include "core/ports/window.h"
 #include "core/records.h"
-#include "core/saver/geometry.h"
-#include "core/saver/movement.h"
-#include "core/saver/random.h"
-#include "core/saver/saver_window.h"
-#include "core/settings/drift_text.h"
 
 namespace fake {
 

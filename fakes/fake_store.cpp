@@ -28,6 +28,16 @@ void putDword(const std::string& key, const std::string& name, uint32_t value) {
               static_cast<uint8_t>(value >> 24)});
 }
 
+// A stored value's 32 bits, when it is a 32-bit value (little-endian, as
+// the registry keeps it).
+static bool dwordOf(const StoredValue& v, uint32_t& value) {
+    const std::vector<uint8_t>& d = v.data;
+    if (v.type != kDwordValue || d.size() != 4) return false;
+    value = static_cast<uint32_t>(d[0]) | static_cast<uint32_t>(d[1]) << 8 | static_cast<uint32_t>(d[2]) << 16 |
+            static_cast<uint32_t>(d[3]) << 24;
+    return true;
+}
+
 int32_t storedDword(const std::string& key, const std::string& name) {
     const auto k = state.store.find(key);
     if (k == state.store.end()) {
@@ -35,12 +45,12 @@ int32_t storedDword(const std::string& key, const std::string& name) {
         return 0;
     }
     const auto v = k->second.find(name);
-    if (v == k->second.end() || v->second.type != kDwordValue || v->second.data.size() != 4) {
+    uint32_t value = 0;
+    if (v == k->second.end() || !dwordOf(v->second, value)) {
         ADD_FAILURE() << "no 32-bit value " << name << " in " << key;
         return 0;
     }
-    const std::vector<uint8_t>& d = v->second.data;
-    return static_cast<int32_t>(d[0] | d[1] << 8 | d[2] << 16 | static_cast<uint32_t>(d[3]) << 24);
+    return static_cast<int32_t>(value);
 }
 
 void storeSettings(const Settings& s) {
@@ -86,11 +96,7 @@ StoreResult readStoreDword(StoreKey key, const char* name, uint32_t* value) {
     const auto& values = fake::state.store[keyOf(key).name];
     const auto v = values.find(name);
     if (v == values.end()) return StoreResult::Missing;
-    const std::vector<uint8_t>& d = v->second.data;
-    if (v->second.type != fake::kDwordValue || d.size() != 4) return StoreResult::WrongType;
-    *value = static_cast<uint32_t>(d[0]) | static_cast<uint32_t>(d[1]) << 8 | static_cast<uint32_t>(d[2]) << 16 |
-             static_cast<uint32_t>(d[3]) << 24;
-    return StoreResult::Ok;
+    return fake::dwordOf(v->second, *value) ? StoreResult::Ok : StoreResult::WrongType;
 }
 
 StoreResult writeStoreDword(StoreKey key, const char* name, uint32_t value) {

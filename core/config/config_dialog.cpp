@@ -7,9 +7,7 @@
 #include "core/ports/draw.h"
 #include "core/ports/tell_user.h"
 #include "core/saver/geometry.h"
-#include "core/saver/saver_window.h"
 #include "core/settings/drift_text.h"
-#include "core/settings/store.h"
 #include "res/resource_ids.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "core/ports/clock.h"
 #include "core/ports/tell_user.h"
-#include "core/saver/geometry.h"
 #include "core/settings/store.h"
 
 int32_t secondCount = 0;
