@@ -1,9 +1,8 @@
 // The browser as the web adapters' unit tests on Node see it: a
 // localStorage that can refuse, an alert that records, and canvases over
 // plain pixel arrays with the 2D operations the adapters use (fillRect
-// with a #rrggbb colour, putImageData, getImageData, and drawImage without
-// scaling, the source clipped to its canvas as browsers clip it and a
-// canvas copied onto itself as if copied first). Loaded before the module
+// with a #rrggbb colour, putImageData, getImageData, and drawImage of a
+// whole opaque or transparent image at a point). Loaded before the module
 // (--pre-js); the tests reach it as globalThis.vexoFake.
 'use strict';
 (function () {
@@ -22,8 +21,6 @@
       if (fake.refuseWrites) throw new Error('QuotaExceededError');
       items.set(String(name), String(value));
     },
-    removeItem: function (name) { guard(); items.delete(String(name)); },
-    clear: function () { guard(); items.clear(); },
   };
   fake.items = items;
   Object.defineProperty(globalThis, 'localStorage', {get: function () { return fake.storage; }, configurable: true});
@@ -69,31 +66,17 @@
     }
     return new FakeImageData(data, width, height);
   };
-  Context.prototype.drawImage = function (source) {
-    var a = Array.prototype.slice.call(arguments, 1);
-    var sx = 0, sy = 0, sw = source.width, sh = source.height, dx, dy;
-    if (a.length === 2) {
-      dx = a[0]; dy = a[1];
-    } else if (a.length === 8) {
-      sx = a[0]; sy = a[1]; sw = a[2]; sh = a[3]; dx = a[4]; dy = a[5];
-      if (a[6] !== sw || a[7] !== sh) throw new Error('drawImage: scaling is not modelled');
-    } else {
-      throw new Error('drawImage: ' + a.length + ' arguments are not modelled');
-    }
-    // The source is clipped to its canvas, the destination with it.
-    var left = Math.max(sx, 0), top = Math.max(sy, 0);
-    var right = Math.min(sx + sw, source.width), bottom = Math.min(sy + sh, source.height);
-    var copy = [];
-    for (var j = top; j < bottom; j++) {
-      for (var i = left; i < right; i++) copy.push([i, j, source.pixel(i, j)]);
-    }
+  Context.prototype.drawImage = function (source, dx, dy) {
+    if (arguments.length !== 3) throw new Error('drawImage: ' + (arguments.length - 1) + ' arguments are not modelled');
     var c = this.canvas;
-    copy.forEach(function (p) {
-      var x = p[0] - sx + dx, y = p[1] - sy + dy, px = p[2];
-      if (!c.inside(x, y)) return;
-      if (px[3] === 255) c.setPixel(x, y, px);
-      else if (px[3] !== 0) throw new Error('drawImage: translucent pixels are not modelled');
-    });
+    for (var j = 0; j < source.height; j++) {
+      for (var i = 0; i < source.width; i++) {
+        var px = source.pixel(i, j);
+        if (!c.inside(dx + i, dy + j)) continue;
+        if (px[3] === 255) c.setPixel(dx + i, dy + j, px);
+        else if (px[3] !== 0) throw new Error('drawImage: translucent pixels are not modelled');
+      }
+    }
   };
 
   // A canvas whose pixels start transparent (opaque black for a context

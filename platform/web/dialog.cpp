@@ -15,6 +15,7 @@
 #include "core/config/config_dialog.h"
 #include "core/ports/dialog.h"
 #include "platform/web/block_pixels.h"
+#include "platform/web/stored_value.h"
 #include "platform/web/web.h"
 #include "res/resource_ids.h"
 
@@ -112,23 +113,17 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 }  // namespace
 
 int32_t controlTextInt(const char* text, bool isSigned) {
-    const char* p = text;
-    while (isSpace(*p)) ++p;
-    const bool negative = isSigned && *p == '-';
-    if (negative) ++p;
-    if (*p < '0' || *p > '9') return 0;
-    uint64_t magnitude = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
-        if (magnitude > 0xFFFFFFFFull) return 0;
-    }
-    while (isSpace(*p)) ++p;
-    if (*p != '\0') return 0;
-    if (isSigned) {
-        if (magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull)) return 0;
-        return negative ? static_cast<int32_t>(0 - static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
-    }
-    return static_cast<int32_t>(static_cast<uint32_t>(magnitude));
+    const char* begin = text;
+    while (isSpace(*begin)) ++begin;
+    const char* end = begin;
+    while (*end != '\0') ++end;
+    while (end > begin && isSpace(end[-1])) --end;
+    const std::string number(begin, end);
+    uint32_t value = 0;
+    if (!parseStoredDword(number.c_str(), &value)) return 0;
+    const bool negative = number[0] == '-';
+    if (isSigned ? !negative && value > 0x7FFFFFFFu : negative) return 0;
+    return static_cast<int32_t>(value);
 }
 
 bool samplePlace(int id, SamplePlace* place) {

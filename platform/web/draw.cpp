@@ -27,6 +27,11 @@ struct WebBlockImage {
 
 char contextToken;
 
+// The canvas's size, read when a context is taken: the page changes it
+// only between the saver's runs, never while a context is in use.
+int32_t canvasWidth = 0;
+int32_t canvasHeight = 0;
+
 // clang-format off
 
 // The 2D context of the page's canvas, made once; 0 without a canvas.
@@ -86,8 +91,8 @@ DrawContext theContext() { return reinterpret_cast<DrawContext>(&contextToken); 
 void fillOnCanvas(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     left = std::max(left, 0);
     top = std::max(top, 0);
-    right = std::min(right, webCanvasWidth());
-    bottom = std::min(bottom, webCanvasHeight());
+    right = std::min(right, canvasWidth);
+    bottom = std::min(bottom, canvasHeight);
     if (right <= left || bottom <= top) return;
     webFillBlack(left, top, right - left, bottom - top);
 }
@@ -96,6 +101,8 @@ void fillOnCanvas(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 
 DrawContext getWindowContext(WindowHandle window) {
     if (window != webWindow() || webCanvasReady() == 0) return nullptr;
+    canvasWidth = webCanvasWidth();
+    canvasHeight = webCanvasHeight();
     return theContext();
 }
 
@@ -110,11 +117,7 @@ uint32_t webBrushColour(Brush brush) { return reinterpret_cast<WebBrush*>(brush)
 BlockImage makeBlockImage(DrawContext dc, int32_t width, int32_t height, Brush brush, bool rectangular) {
     if (dc == nullptr || width <= 0 || height <= 0) return nullptr;
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    if (brush != nullptr) {
-        blockPixels(rgba.data(), width, height, reinterpret_cast<WebBrush*>(brush)->color, rectangular, true);
-    } else {
-        blockPixels(rgba.data(), width, height, 0, true, true);
-    }
+    blockPixels(rgba.data(), width, height, brush != nullptr ? webBrushColour(brush) : 0, rectangular, true);
     const int canvas = webMakeImage(rgba.data(), width, height);
     if (canvas == 0) return nullptr;
     return reinterpret_cast<BlockImage>(new WebBlockImage{canvas});
@@ -138,14 +141,14 @@ void blackenRect(DrawContext dc, const Rect& rect) {
 
 void blackenClientArea(WindowHandle, DrawContext dc) {
     if (dc == nullptr) return;
-    fillOnCanvas(0, 0, webCanvasWidth(), webCanvasHeight());
+    fillOnCanvas(0, 0, canvasWidth, canvasHeight);
 }
 
 void scrollWindowRect(WindowHandle window, int32_t dx, int32_t dy, const Rect& rect) {
     if (getWindowContext(window) == nullptr) return;
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    const int32_t width = webCanvasWidth();
-    const int32_t height = webCanvasHeight();
+    const int32_t width = canvasWidth;
+    const int32_t height = canvasHeight;
     // The canvas copies only what lies on it: the rest of the destination
     // has no source and becomes black.
     const Rect inner = {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width),

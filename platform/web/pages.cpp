@@ -16,7 +16,6 @@
 namespace {
 
 bool saverRunning = false;
-bool saverEverStarted = false;
 
 }  // namespace
 
@@ -26,8 +25,7 @@ extern "C" {
 // the screen of its geometry.
 EMSCRIPTEN_KEEPALIVE void webSaverStart(int width, int height) {
     if (saverRunning) return;
-    if (saverEverStarted) resetCoreRecords();
-    saverEverStarted = true;
+    resetCoreRecords();
     saverRunning = true;
     setWebScreenSize(width, height);
     const WindowHandle window = webWindow();

@@ -1,18 +1,10 @@
 #include "platform/web/stored_value.h"
 
+#include <charconv>
+
 void formatStoredDword(uint32_t value, char text[kStoredDwordText]) {
-    const int32_t signedValue = static_cast<int32_t>(value);
-    uint32_t magnitude = signedValue < 0 ? 0u - value : value;
-    char digits[kStoredDwordText];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    int out = 0;
-    if (signedValue < 0) text[out++] = '-';
-    while (n > 0) text[out++] = digits[--n];
-    text[out] = '\0';
+    char* end = std::to_chars(text, text + kStoredDwordText - 1, static_cast<int32_t>(value)).ptr;
+    *end = '\0';
 }
 
 bool parseStoredDword(const char* text, uint32_t* value) {

@@ -173,19 +173,21 @@ function moved(page, zone, options, from) {
 
 const defaults = ['--settings=default'];
 
-async function openClock(browser, base, zone, viewport = {width: 1024, height: 768}) {
+// A new tab on one of the site's pages (index.html, the clock, unless
+// named), in the zone's time.
+async function openPage(browser, base, zone, name = 'index.html', viewport = {width: 1024, height: 768}) {
   const page = await browser.newPage();
   page.on('pageerror', (e) => console.error('page error: ' + e.message));
   page.on('dialog', (d) => { console.error('page alert: ' + d.message()); d.dismiss(); });
   await page.emulateTimezone(zone.zone);
   await page.setViewport(viewport);
-  await page.goto(base + 'index.html');
+  await page.goto(base + name);
   return page;
 }
 
 const cases = {
   async clock(browser, base, zone, server) {
-    const page = await openClock(browser, base, zone);
+    const page = await openPage(browser, base, zone);
     const first = await clock(page, zone, defaults);
     console.log('shows ' + first.time + ' at ' + first.left + ',' + first.bottom);
     const next = await moved(page, zone, defaults, first);
@@ -203,7 +205,7 @@ const cases = {
   },
 
   async screen(browser, base, zone) {
-    const page = await openClock(browser, base, zone);
+    const page = await openPage(browser, base, zone);
     await clock(page, zone, defaults);
     const isFull = () => page.evaluate(() => document.fullscreenElement !== null);
     const becomes = (want, what) =>
@@ -251,12 +253,7 @@ const cases = {
   },
 
   async settings(browser, base, zone) {
-    const page = await browser.newPage();
-    page.on('pageerror', (e) => console.error('page error: ' + e.message));
-    page.on('dialog', (d) => { console.error('page alert: ' + d.message()); d.dismiss(); });
-    await page.emulateTimezone(zone.zone);
-    await page.setViewport({width: 1024, height: 768});
-    await page.goto(base + 'settings.html');
+    const page = await openPage(browser, base, zone, 'settings.html');
     await page.waitForSelector('body.ready', {timeout: 10000});
     const value = (id) => page.$eval('[data-control="' + id + '"]', (e) => e.value);
     const shown = {701: '25', 704: '20', 702: '8', 703: '30', 705: '2', 706: '15', 707: '14', 708: '-2'};
@@ -323,7 +320,7 @@ const cases = {
         decode: ['--geometry=25,76,8,30,2,15', '--color=0x0000ff', '--full-blocks'],
       },
     ];
-    const page = await openClock(browser, base, zone);
+    const page = await openPage(browser, base, zone);
     for (const row of rows) {
       await page.evaluate((user, items) => {
         localStorage.clear();
@@ -339,7 +336,7 @@ const cases = {
   },
 
   async resize(browser, base, zone) {
-    const page = await openClock(browser, base, zone);
+    const page = await openPage(browser, base, zone);
     await clock(page, zone, defaults);
     // 400 x 300: room for the default group of 234 x 213.
     for (const size of [{width: 400, height: 300}, {width: 1024, height: 768}, {width: 300, height: 260}]) {

@@ -37,7 +37,7 @@
     });
     form.addEventListener('change', function (event) {
       var id = Number(event.target.dataset.control);
-      if (id === 1001 || id === 1002 || id === 112) vexo._webDialogCommand(id, 0);
+      if (id === 1001 || id === 1002) vexo._webDialogCommand(id, 0);
     });
     picker.addEventListener('input', function () { vexo._webDialogCommand(112, 0); });
     samples.addEventListener('click', function () { picker.click(); });
