@@ -266,9 +266,10 @@ int commit(Replacement& r, bool mayReplace) {
         result = errno;
         // A file system without that flag: a second name, which is not
         // given where the name is taken.
-        if (result == EINVAL)
+        if (result == EINVAL) {
             result = linkat(r.folder, r.tempName.c_str(), r.folder, r.name.c_str(), 0) == 0 ? 0 : errno;
-        unlinkat(r.folder, r.tempName.c_str(), 0);
+            if (result == 0) unlinkat(r.folder, r.tempName.c_str(), 0);
+        }
     }
     if (result != 0) {
         unlinkat(r.folder, r.tempName.c_str(), 0);
