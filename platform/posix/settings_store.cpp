@@ -24,7 +24,6 @@
 #include "platform/posix/settings_store.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
