@@ -12,7 +12,8 @@
 //           and the corrected time handed over
 //
 // Without the variable the time is 0 and no right is held. The
-// millisecond clock is the system's monotonic one.
+// millisecond clock is the system's monotonic one, in vexo_posix
+// (platform/posix/clock_fields.cpp).
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -57,12 +58,6 @@ TimeOfDay timeOfDayNow() {
 
 }  // namespace
 
-uint32_t millisecondClock() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return wrappedMilliseconds(t);
-}
-
 int64_t calendarSeconds() { return fakeNow(); }
 TimeOfDay localTimeOfDay() { return timeOfDayNow(); }
 TimeOfDay utcTimeOfDay() { return timeOfDayNow(); }
@@ -82,5 +77,3 @@ bool stepSystemClock(const TimeOfDay& utc, int64_t seconds) {
     close(fd);
     return written;
 }
-
-bool saverRunsFineTuning() { return false; }

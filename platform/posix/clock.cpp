@@ -1,6 +1,7 @@
-// The clock port on the system's clocks: a monotonic millisecond clock,
-// the calendar time, local and UTC time of day, and moving the system
-// clock, which needs the right to set the time (CAP_SYS_TIME).
+// The clock port on the system's clocks: the calendar time, local and UTC
+// time of day, and moving the system clock, which needs the right to set
+// the time (CAP_SYS_TIME). The millisecond clock, which a test clock
+// shares, is in clock_fields.cpp.
 #include <linux/capability.h>
 #include <sys/timex.h>
 #include <time.h>
@@ -8,12 +9,6 @@
 #include "core/ports/clock.h"
 #include "platform/posix/capabilities.h"
 #include "platform/posix/clock.h"
-
-uint32_t millisecondClock() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return wrappedMilliseconds(t);
-}
 
 int64_t calendarSeconds() {
     timespec t;
@@ -57,7 +52,3 @@ bool stepSystemClock(const TimeOfDay&, int64_t seconds) {
     change.time.tv_usec = 0;
     return clock_adjtime(CLOCK_REALTIME, &change) >= 0;
 }
-
-// The check runs in one place for the whole machine, the fine-tuning
-// service (vexo32 --fine-tune): a saver runs as each user who is away.
-bool saverRunsFineTuning() { return false; }

@@ -1,5 +1,7 @@
 // The clocks on POSIX: clock.cpp implements the clock port on the system's
-// clocks; clock_fields.cpp has their values in the forms the core uses.
+// clocks; clock_fields.cpp has their values in the forms the core uses,
+// the millisecond clock and saverRunsFineTuning, which a test clock in
+// clock.cpp's place shares.
 #pragma once
 
 #include <time.h>

@@ -1,3 +1,9 @@
+// What the clocks on POSIX share with a test clock in their place: their
+// values in the forms the core uses, the monotonic millisecond clock, and
+// who runs fine tuning.
+#include <time.h>
+
+#include "core/ports/clock.h"
 #include "platform/posix/clock.h"
 
 uint32_t wrappedMilliseconds(const timespec& t) {
@@ -11,3 +17,13 @@ TimeOfDay timeOfDayOf(const tm& f, long nanoseconds) {
                      static_cast<uint16_t>(f.tm_hour),        static_cast<uint16_t>(f.tm_min),
                      static_cast<uint16_t>(f.tm_sec),         static_cast<uint16_t>(nanoseconds / 1000000)};
 }
+
+uint32_t millisecondClock() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return wrappedMilliseconds(t);
+}
+
+// The check runs in one place for the whole machine, the fine-tuning
+// service (vexo32 --fine-tune): a saver runs as each user who is away.
+bool saverRunsFineTuning() { return false; }

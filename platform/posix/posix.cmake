@@ -1,9 +1,10 @@
 # The POSIX adapters, which need no X server: the settings files and the
 # store over them, the locale, telling the user on standard error, the
-# screen size the front end found, --show/--set and --fine-tune; and, as a
-# library of its own, the clock port on the system's clocks, so that a
-# test build of the commands can take a fake clock in its place. Included
-# by cmake/linux.cmake; the _sanitized twins go with the sanitized core.
+# screen size the front end found, --show/--set and --fine-tune, the
+# millisecond clock; and, as a library of its own, the rest of the clock
+# port on the system's clocks, so that a test build of the commands can
+# take a fake clock in its place. Included by cmake/linux.cmake; the
+# _sanitized twins go with the sanitized core.
 set(VEXO_POSIX_SOURCES
     reg_text.cpp
     settings_files.cpp

@@ -99,11 +99,15 @@ int setSettings(const std::vector<std::string>& assignments, bool mayTuneClock, 
     // nothing at all.
     std::vector<bool> named(kSettingCount, false);
     for (const SettingChange& c : changes) named[static_cast<size_t>(c.field)] = true;
+    // Named on the command line, or no longer what was loaded.
+    const auto namedOrChanged = [&](int i) {
+        const SettingField& f = kSettingFields[i];
+        return named[static_cast<size_t>(i)] || settingValue(settings, f) != settingValue(loaded, f);
+    };
     bool machineChanged = false;
     for (int i = 0; i < kSettingCount; ++i) {
         const SettingField& f = kSettingFields[i];
-        if (settingScope(f) != StoreScope::Machine) continue;
-        if (!named[static_cast<size_t>(i)] && settingValue(settings, f) == settingValue(loaded, f)) continue;
+        if (settingScope(f) != StoreScope::Machine || !namedOrChanged(i)) continue;
         machineChanged = true;
         if (!machineLocked)
             return nothingChanged(err, std::string(f.name) + " is kept machine-wide in " +
@@ -117,10 +121,7 @@ int setSettings(const std::vector<std::string>& assignments, bool mayTuneClock, 
         std::fprintf(err, "vexo32: could not save %s\n", missing.c_str());
         return 1;
     }
-    for (int i = 0; i < kSettingCount; ++i) {
-        const SettingField& f = kSettingFields[i];
-        if (named[static_cast<size_t>(i)] || settingValue(settings, f) != settingValue(loaded, f))
-            std::fprintf(out, "%s\n", settingText(settings, f).c_str());
-    }
+    for (int i = 0; i < kSettingCount; ++i)
+        if (namedOrChanged(i)) std::fprintf(out, "%s\n", settingText(settings, kSettingFields[i]).c_str());
     return 0;
 }

@@ -47,7 +47,6 @@ const char* kindOf(mode_t mode) {
     if (S_ISBLK(mode)) return "a block device";
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISLNK(mode)) return "a symbolic link";
     return "not a regular file";
 }
 
@@ -58,7 +57,7 @@ std::string notRegular(mode_t mode) {
 
 bool trustedOwner(uid_t owner) { return owner == 0 || (owner == geteuid() && unprivilegedProcess()); }
 
-std::string ownerName() { return geteuid() == 0 || !unprivilegedProcess() ? "root" : "root or this user"; }
+std::string ownerName() { return unprivilegedProcess() ? "root or this user" : "root"; }
 
 // The owner and permissions a Trust::Machine file or folder must have;
 // empty when they are right.
@@ -267,9 +266,10 @@ int commit(Replacement& r, bool mayReplace) {
         result = errno;
         // A file system without that flag: a second name, which is not
         // given where the name is taken.
-        if (result == EINVAL)
+        if (result == EINVAL) {
             result = linkat(r.folder, r.tempName.c_str(), r.folder, r.name.c_str(), 0) == 0 ? 0 : errno;
-        unlinkat(r.folder, r.tempName.c_str(), 0);
+            if (result == 0) unlinkat(r.folder, r.tempName.c_str(), 0);
+        }
     }
     if (result != 0) {
         unlinkat(r.folder, r.tempName.c_str(), 0);

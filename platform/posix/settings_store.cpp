@@ -24,7 +24,6 @@
 #include "platform/posix/settings_store.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -79,6 +78,19 @@ void tellNotUsed(const std::string& path, const std::string& reason) {
 }
 
 void handOut(FileKey* k, StoreKey* key) { *key = reinterpret_cast<StoreKey>(k); }
+
+// Opens the folder of a key's file, made first where it is missing and
+// mayCreate: files::openFolder's result. Where making it fails, the result
+// stays ENOENT, and makeFolders' errno value goes to madeError if given.
+int openKeyFolder(const std::string& folderPath, files::Trust trust, bool mayCreate, files::Folder& folder,
+                  std::string& reason, int* madeError = nullptr) {
+    const int e = files::openFolder(folderPath, trust, folder, reason);
+    if (e != ENOENT || !mayCreate) return e;
+    const int made = files::makeFolders(folderPath, trust);
+    if (madeError != nullptr) *madeError = made;
+    if (made != 0) return e;
+    return files::openFolder(folderPath, trust, folder, reason);
+}
 
 // Creates the missing key's file, unless another process creates it
 // first; 0, EEXIST, or an errno value.
@@ -153,9 +165,7 @@ StoreResult openStoreKey(StoreScope scope, StoreAccess access, StoreKey* key) {
     k->keyName = keyName;
     files::placeOf(path, trust, folderPath, k->name);
     std::string reason;
-    int e = files::openFolder(folderPath, trust, k->folder, reason);
-    if (e == ENOENT && mayCreate && files::makeFolders(folderPath, trust) == 0)
-        e = files::openFolder(folderPath, trust, k->folder, reason);
+    const int e = openKeyFolder(folderPath, trust, mayCreate, k->folder, reason);
 
     bool refused = e < 0;
     StoreResult result = StoreResult::Ok;
@@ -236,14 +246,11 @@ bool lockStoreKey(StoreScope scope, std::string& reason) {
     std::string folderPath, name;
     files::placeOf(path, trust, folderPath, name);
     files::Folder folder;
-    int e = files::openFolder(folderPath, trust, folder, reason);
-    if (e == ENOENT) {
-        e = files::makeFolders(folderPath, trust);
-        if (e != 0) {
-            reason = "its folder " + folderPath + " cannot be made: " + std::strerror(e);
-            return false;
-        }
-        e = files::openFolder(folderPath, trust, folder, reason);
+    int madeError = 0;
+    const int e = openKeyFolder(folderPath, trust, true, folder, reason, &madeError);
+    if (madeError != 0) {
+        reason = "its folder " + folderPath + " cannot be made: " + std::strerror(madeError);
+        return false;
     }
     if (e < 0) {
         reason = "its folder " + folderPath + " is refused: " + reason;

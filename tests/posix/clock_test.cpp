@@ -2,7 +2,6 @@
 // sets a clock.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "core/ports/clock.h"
 #include "platform/posix/clock.h"
+#include "tests/posix/temp_folder.h"
 
 namespace {
 
@@ -87,16 +87,9 @@ TEST(ClockRight, WithoutItTheProbeSaysNoAndAStepIsRefused) {
         EXPECT_EQ(check(), 0);
         return;
     }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-        _exit(check());
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not become 65534, 3: the right was still held, 4: a step passed";
+    EXPECT_EQ(runAs(65534, check), 0)
+        << "-1: no child, or one that did not exit, 2: could not become 65534, 3: the right was still held, 4: a step "
+           "passed";
 }
 
 }  // namespace

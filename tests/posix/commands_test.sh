@@ -311,7 +311,6 @@ lost=""
 for f in $(seq 0 9); do
   got="$(sed -n "s/^${fields[$f]}=//p" <<<"$shown")"
   a="${first_values[$f]}" b="${second_values[$f]}"
-  [ "${fields[$f]}" = Color ] && a="0x${a#0x}" b="0x${b#0x}"
   [ "$got" = "$a" ] || [ "$got" = "$b" ] || lost+=" ${fields[$f]}=$got"
 done
 if $root; then

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "core/ports/settings_store.h"
-#include "core/saver/geometry.h"
 #include "core/settings/drift_text.h"
 #include "core/settings/store.h"
 #include "fakes/settings_builder.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/ports/settings_store.h"
 #include "platform/posix/reg_text.h"
 
 namespace {

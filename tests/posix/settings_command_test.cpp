@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/saver/geometry.h"
-#include "core/settings/drift_text.h"
 #include "core/settings/store.h"
 #include "platform/posix/settings_command.h"
 #include "platform/posix/settings_files.h"

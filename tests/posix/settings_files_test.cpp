@@ -287,16 +287,11 @@ TEST_F(SettingsFiles, ALiveWriterThatTheReaderMayNotSignalKeepsItsTemporaryFile)
         // The reader's user may go through the folders and remove files.
         for (std::string f = userFolder(); f.size() >= temp().size(); f = f.substr(0, f.rfind('/')))
             ASSERT_EQ(chmod(f.c_str(), 0777), 0) << f;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        const auto reader = [&] {
             files::removeLeftoverTemporaries(folder, "user.reg");
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reader could not take another user's rights";
+            return 0;
+        };
+        ASSERT_EQ(runAs(65534, reader), 0) << "the reader could not take another user's rights";
     } else {
         ASSERT_NE(kill(1, 0), 0);
         ASSERT_EQ(errno, EPERM) << "init cannot be signalled here";
