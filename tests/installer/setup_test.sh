@@ -120,8 +120,9 @@ fileinfo() {
   win fileinfo "$FILEINFO" "$@" || fail "fileinfo $*: $(out fileinfo)"
   out fileinfo
 }
-# version_field FIELD FILE: one line of fileinfo's version output.
-version_field() { fileinfo version "$2" | sed -n "s/^$1=//p"; }
+# version_field FIELD BLOCK: one field of a version block that fileinfo
+# version printed.
+version_field() { sed -n "s/^$1=//p" <<<"$2"; }
 
 # run_to_end LIMIT NAME PROGRAM ARGS...: runs a Windows program and waits,
 # at most LIMIT seconds, for it and for what it started (an uninstaller runs
@@ -305,11 +306,12 @@ check_installed() {
   log "ok: SCRNSAVE.EXE names it and ScreenSaveActive is 1"
 
   # The entry under installed apps tells what the saver's own resources say.
-  local name version company size_scr size_uninstaller uninstaller
+  local name block version company size_scr size_uninstaller uninstaller
   name="$(fileinfo string "$SYSDIR_UNIX/Vexo32.scr" 1)"
   SAVER_NAME="$name"
-  version="$(version_field fixed.ProductVersion "$SYSDIR_UNIX/Vexo32.scr")"
-  company="$(version_field string.CompanyName "$SYSDIR_UNIX/Vexo32.scr")"
+  block="$(fileinfo version "$SYSDIR_UNIX/Vexo32.scr")"
+  version="$(version_field fixed.ProductVersion "$block")"
+  company="$(version_field string.CompanyName "$block")"
   [ -n "$name" ] && [ -n "$version" ] && [ -n "$company" ] || fail "the saver's name, version or maker cannot be read"
   expect_value "$UNINSTALL" DisplayName "$name" $VIEW
   expect_value "$UNINSTALL" DisplayVersion "$version" $VIEW
