@@ -145,6 +145,13 @@ run_to_end() {
   shift 2
   (cd "$E2E_WORK" && exec "$E2E_WINE" "$@" >"$name.out" 2>&1) &
   RUN_PID=$!
+  finish_run "$limit" "$name"
+}
+# finish_run LIMIT NAME: waits, at most LIMIT seconds, for the program
+# started as NAME (in RUN_PID) and for what it started; its exit status in
+# RUN_STATUS. A screenshot of the display and a failure when it hangs.
+finish_run() {
+  local limit="$1" name="$2"
   if ! wait_until "$limit" nsis_ended; then
     shoot "$name-hangs"
     keep_shot "$name-hangs"
@@ -272,9 +279,7 @@ setup_through_pages() {
       fail "the setup's pages: $(out setupdriver)"
     fi
   done
-  wait_until 30 nsis_ended || fail "the setup did not end after Finish"
-  RUN_STATUS=0
-  wait "$RUN_PID" || RUN_STATUS=$?
+  finish_run 30 setup-pages
   [ "$RUN_STATUS" -eq 0 ] || fail "the setup ended with status $RUN_STATUS: $(out setup-pages)"
   log "ok: the setup went through its pages: Next, Install, Finish"
 
