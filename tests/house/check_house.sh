@@ -100,29 +100,41 @@ code_only() {
     }'
 }
 
-win32_words='\bWM_[A-Z]|\bwParam\b|\blParam\b|\bKEY_READ\b|\bSYSTEMTIME\b|\bHKEY_[A-Z]'
+# forbid_words MESSAGE PATTERN FILE...: a failure for each line of code in
+# the files that matches the pattern (an extended regular expression).
+forbid_words() {
+  local message="$1" pattern="$2" f hits hit
+  shift 2
+  for f in "$@"; do
+    hits="$(code_only "$f" | grep -n -E "$pattern")" || continue
+    while IFS= read -r hit; do fail "$f:${hit%%:*}: $message: ${hit#*:}"; done <<<"$hits"
+  done
+}
+
+# The Windows programs among the tests (the Wine tier's, the end-to-end
+# tests' tools) are Win32's own.
+win32_word_files=()
 for f in $(sources . | grep -v '^platform/win32/'); do
-  # The Windows programs among the tests (the Wine tier's, the end-to-end
-  # tests' tools) are Win32's own.
   case "$f" in tests/*) includes "$f" | grep -qx 'windows.h' && continue ;; esac
-  hits="$(code_only "$f" | grep -n -E "$win32_words")" || continue
-  while IFS= read -r hit; do fail "$f:${hit%%:*}: a word of Win32 outside platform/win32: ${hit#*:}"; done <<<"$hits"
+  win32_word_files+=("$f")
 done
+forbid_words "a word of Win32 outside platform/win32" \
+  '\bWM_[A-Z]|\bwParam\b|\blParam\b|\bKEY_READ\b|\bSYSTEMTIME\b|\bHKEY_[A-Z]' "${win32_word_files[@]}"
 
-for f in $(sources . | grep -v -e '^platform/web/' -e '^tests/web/'); do
-  hits="$(code_only "$f" | grep -n -E '\bEM_JS\b|\bEM_ASM|\bEMSCRIPTEN_KEEPALIVE\b|emscripten\.h')" || continue
-  while IFS= read -r hit; do fail "$f:${hit%%:*}: a word of emscripten outside platform/web: ${hit#*:}"; done <<<"$hits"
-done
+# shellcheck disable=SC2046  # one file a word: the tree's paths hold no blanks
+forbid_words "a word of emscripten outside platform/web" \
+  '\bEM_JS\b|\bEM_ASM|\bEMSCRIPTEN_KEEPALIVE\b|emscripten\.h' \
+  $(sources . | grep -v -e '^platform/web/' -e '^tests/web/')
 
-for f in $(sources platform | grep -v '^platform/win32/'); do
-  hits="$(code_only "$f" | grep -n -E '\bERROR_[A-Z_]+\b|\bk(FileNotFound|AccessDenied|WriteFault|MoreData)\b')" || continue
-  while IFS= read -r hit; do fail "$f:${hit%%:*}: a Windows error code outside platform/win32: ${hit#*:}"; done <<<"$hits"
-done
+# shellcheck disable=SC2046
+forbid_words "a Windows error code outside platform/win32" \
+  '\bERROR_[A-Z_]+\b|\bk(FileNotFound|AccessDenied|WriteFault|MoreData)\b' \
+  $(sources platform | grep -v '^platform/win32/')
 
-for f in $(sources platform/posix | grep -v '^platform/posix/settings_files\.cpp$'); do
-  hits="$(code_only "$f" | grep -n -E '\b(f?open|openat|creat|rename|renameat2?|realpath|mkdir|unlink|unlinkat|mkostemp|mkstemp)[[:space:]]*\(')" || continue
-  while IFS= read -r hit; do fail "$f:${hit%%:*}: a file call outside settings_files.cpp: ${hit#*:}"; done <<<"$hits"
-done
+# shellcheck disable=SC2046
+forbid_words "a file call outside settings_files.cpp" \
+  '\b(f?open|openat|creat|rename|renameat2?|realpath|mkdir|unlink|unlinkat|mkostemp|mkstemp)[[:space:]]*\(' \
+  $(sources platform/posix | grep -v '^platform/posix/settings_files\.cpp$')
 
 for f in systemd/*.service* systemd/*.timer; do
   [ -e "$f" ] || continue

@@ -69,21 +69,21 @@ int printVersion(const wchar_t* file) {
     std::fprintf(stderr, "fileinfo: the version block of %s lists no translation\n", utf8(file).c_str());
     return 1;
   }
-  for (UINT i = 0; i < length / sizeof *translations; ++i) {
+  // The name of a translation's string table: language and code page.
+  const auto tableName = [](const Translation& translation) {
     wchar_t table[16];
-    std::swprintf(table, 16, L"%04x%04x", translations[i].language, translations[i].codePage);
-    std::printf("translation=%s\n", utf8(table).c_str());
+    std::swprintf(table, 16, L"%04x%04x", translation.language, translation.codePage);
+    return std::wstring(table);
+  };
+  for (UINT i = 0; i < length / sizeof *translations; ++i) {
+    std::printf("translation=%s\n", utf8(tableName(translations[i]).c_str()).c_str());
   }
   static const wchar_t* const kNames[] = {L"CompanyName",    L"FileDescription",  L"FileVersion",
                                           L"InternalName",   L"LegalCopyright",   L"OriginalFilename",
                                           L"ProductName",    L"ProductVersion"};
+  const std::wstring strings = L"\\StringFileInfo\\" + tableName(translations[0]) + L"\\";
   for (const wchar_t* name : kNames) {
-    std::wstring path = L"\\StringFileInfo\\";
-    wchar_t table[16];
-    std::swprintf(table, 16, L"%04x%04x", translations[0].language, translations[0].codePage);
-    path += table;
-    path += L"\\";
-    path += name;
+    const std::wstring path = strings + name;
     wchar_t* value = nullptr;
     if (VerQueryValueW(block.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) && value) {
       std::printf("string.%s=%s\n", utf8(name).c_str(), utf8(value).c_str());

@@ -120,8 +120,9 @@ fileinfo() {
   win fileinfo "$FILEINFO" "$@" || fail "fileinfo $*: $(out fileinfo)"
   out fileinfo
 }
-# version_field FIELD FILE: one line of fileinfo's version output.
-version_field() { fileinfo version "$2" | sed -n "s/^$1=//p"; }
+# version_field FIELD BLOCK: one field of a version block that fileinfo
+# version printed.
+version_field() { sed -n "s/^$1=//p" <<<"$2"; }
 
 # run_to_end LIMIT NAME PROGRAM ARGS...: runs a Windows program and waits,
 # at most LIMIT seconds, for it and for what it started (an uninstaller runs
@@ -144,6 +145,13 @@ run_to_end() {
   shift 2
   (cd "$E2E_WORK" && exec "$E2E_WINE" "$@" >"$name.out" 2>&1) &
   RUN_PID=$!
+  finish_run "$limit" "$name"
+}
+# finish_run LIMIT NAME: waits, at most LIMIT seconds, for the program
+# started as NAME (in RUN_PID) and for what it started; its exit status in
+# RUN_STATUS. A screenshot of the display and a failure when it hangs.
+finish_run() {
+  local limit="$1" name="$2"
   if ! wait_until "$limit" nsis_ended; then
     shoot "$name-hangs"
     keep_shot "$name-hangs"
@@ -271,9 +279,7 @@ setup_through_pages() {
       fail "the setup's pages: $(out setupdriver)"
     fi
   done
-  wait_until 30 nsis_ended || fail "the setup did not end after Finish"
-  RUN_STATUS=0
-  wait "$RUN_PID" || RUN_STATUS=$?
+  finish_run 30 setup-pages
   [ "$RUN_STATUS" -eq 0 ] || fail "the setup ended with status $RUN_STATUS: $(out setup-pages)"
   log "ok: the setup went through its pages: Next, Install, Finish"
 
@@ -305,11 +311,12 @@ check_installed() {
   log "ok: SCRNSAVE.EXE names it and ScreenSaveActive is 1"
 
   # The entry under installed apps tells what the saver's own resources say.
-  local name version company size_scr size_uninstaller uninstaller
+  local name block version company size_scr size_uninstaller uninstaller
   name="$(fileinfo string "$SYSDIR_UNIX/Vexo32.scr" 1)"
   SAVER_NAME="$name"
-  version="$(version_field fixed.ProductVersion "$SYSDIR_UNIX/Vexo32.scr")"
-  company="$(version_field string.CompanyName "$SYSDIR_UNIX/Vexo32.scr")"
+  block="$(fileinfo version "$SYSDIR_UNIX/Vexo32.scr")"
+  version="$(version_field fixed.ProductVersion "$block")"
+  company="$(version_field string.CompanyName "$block")"
   [ -n "$name" ] && [ -n "$version" ] && [ -n "$company" ] || fail "the saver's name, version or maker cannot be read"
   expect_value "$UNINSTALL" DisplayName "$name" $VIEW
   expect_value "$UNINSTALL" DisplayVersion "$version" $VIEW

@@ -16,35 +16,11 @@
 #include <cstring>
 #include <string>
 
+#include "tests/win32/find_window.h"
+
 namespace {
 
 const int kPageButton = 1;
-
-struct Search {
-    const char* captionStart;
-    const char* buttonText;
-    HWND button;
-    std::string seen;  // the texts of the page buttons met, for the error
-};
-
-BOOL CALLBACK findPage(HWND window, LPARAM data) {
-    Search* search = reinterpret_cast<Search*>(data);
-    char caption[256];
-    if (!IsWindowVisible(window) || GetWindowTextA(window, caption, sizeof caption) == 0) return TRUE;
-    if (std::strncmp(caption, search->captionStart, std::strlen(search->captionStart)) != 0) return TRUE;
-    HWND button = GetDlgItem(window, kPageButton);
-    if (button == nullptr) return TRUE;
-    // WM_GETTEXT itself: GetWindowText does not ask another process's
-    // controls for their text.
-    char text[256] = {};
-    SendMessageA(button, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    if (std::strcmp(text, search->buttonText) != 0 || !IsWindowEnabled(button)) {
-        if (search->seen.find(text) == std::string::npos) search->seen += std::string(" '") + text + "'";
-        return TRUE;
-    }
-    search->button = button;
-    return FALSE;
-}
 
 }  // namespace
 
@@ -53,17 +29,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: setupdriver CAPTION-START SECONDS PAGE-BUTTON\n");
         return 2;
     }
-    Search search = {argv[1], argv[3], nullptr, std::string()};
-    const int tries = std::atoi(argv[2]) * 10;
-    for (int i = 0; i <= tries && search.button == nullptr; ++i) {
-        EnumWindows(findPage, reinterpret_cast<LPARAM>(&search));
-        if (search.button == nullptr) Sleep(100);
-    }
-    if (search.button == nullptr) {
+    const char* captionStart = argv[1];
+    const char* buttonText = argv[3];
+    HWND button = nullptr;
+    std::string seen;  // the texts of the page buttons met, for the error
+    const auto isPage = [&](HWND window, const char* caption) {
+        if (std::strncmp(caption, captionStart, std::strlen(captionStart)) != 0) return false;
+        HWND candidate = GetDlgItem(window, kPageButton);
+        if (candidate == nullptr) return false;
+        char text[256];
+        controlText(candidate, text, sizeof text);
+        if (std::strcmp(text, buttonText) != 0 || !IsWindowEnabled(candidate)) {
+            if (seen.find(text) == std::string::npos) seen += std::string(" '") + text + "'";
+            return false;
+        }
+        button = candidate;
+        return true;
+    };
+    if (waitForWindowWhere(isPage, std::atoi(argv[2])) == nullptr) {
         std::fprintf(stderr, "setupdriver: no page with the button '%s' in %s s; buttons seen:%s\n", argv[3], argv[2],
-                     search.seen.empty() ? " none" : search.seen.c_str());
+                     seen.empty() ? " none" : seen.c_str());
         return 1;
     }
-    SendMessageA(search.button, BM_CLICK, 0, 0);
+    SendMessageA(button, BM_CLICK, 0, 0);
     return 0;
 }

@@ -46,10 +46,8 @@ int main(int argc, char** argv) {
 
     if (std::strcmp(command, "wait") == 0) return 0;
     if (std::strcmp(command, "get") == 0 && hasId) {
-        // WM_GETTEXT itself: GetWindowText does not ask another
-        // process's controls for their text.
-        char text[256] = {};
-        SendMessageA(control(dialog, argv[4]), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        char text[256];
+        controlText(control(dialog, argv[4]), text, sizeof text);
         std::printf("%s\n", text);
         return 0;
     }
