@@ -191,7 +191,6 @@ struct Loop {
 
     void handle(const XEvent& e) {
         SaverDisplay& d = saverDisplay;
-        rules.window = d.window;
         switch (eventAction(e, rules)) {
             case EventAction::CollectExposure:
                 exposure.add(e.xexpose);
@@ -426,6 +425,7 @@ int runSaver(const Invocation& invocation) {
         std::fprintf(stderr, "vexo32: there is no window 0x%lx\n", window);
         return 1;
     }
+    loop.rules.window = window;
     if (invocation.target == Target::Screen && invocation.window == 0) {
         // The root of a display of several monitors: the clock keeps to
         // one of them. The daemon's window covers one monitor already.
