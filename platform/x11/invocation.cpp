@@ -227,7 +227,6 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
         if (drawingNamed)
             return failure(
                 "--show, --set and --fine-tune draw nothing: no window, geometry or setting options with them");
-        inv.settings.clear();
         return inv;
     }
     if (haveWindow) {
