@@ -110,18 +110,9 @@ bool parseWindowId(const char* text, unsigned long& id) {
     }
     unsigned long value = 0;
     for (; *p != '\0'; ++p) {
-        unsigned digit;
-        if (*p >= '0' && *p <= '9') {
-            digit = static_cast<unsigned>(*p - '0');
-        } else if (base == 16 && *p >= 'a' && *p <= 'f') {
-            digit = static_cast<unsigned>(*p - 'a' + 10);
-        } else if (base == 16 && *p >= 'A' && *p <= 'F') {
-            digit = static_cast<unsigned>(*p - 'A' + 10);
-        } else {
-            return false;
-        }
-        if (digit >= base) return false;
-        value = value * base + digit;
+        const int digit = hexDigitValue(*p);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base) return false;
+        value = value * base + static_cast<unsigned>(digit);
         if (value > 0x1FFFFFFFul) return false;
     }
     if (value == 0) return false;
