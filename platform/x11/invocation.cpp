@@ -145,10 +145,10 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
             if (field == nullptr) return failure(std::string("unknown option '") + argv[i] + "'");
             std::string text;
             if (!takeValue(text)) return failure("--" + lowerName(field->name) + " needs a value");
-            SettingChange change{};
+            int32_t value = 0;
             std::string error;
-            if (parseSettingOption(name, text, change, error) != SettingOption::Taken) return failure(error);
-            inv.settings.push_back(change);
+            if (!parseSettingValue(*field, text, value, error)) return failure(error);
+            inv.settings.push_back(SettingChange{static_cast<int>(field - kSettingFields), value});
             drawingNamed = true;
             continue;
         }
