@@ -18,10 +18,9 @@ wait_until 10 wm_ready || fail "openbox did not take the display"
 # covers ID: the window stands at 0, 0 with the screen's size and holds
 # the full-screen state.
 covers() {
-  local info
-  info="$(xwininfo -id "$1" 2>/dev/null)" || return 1
-  grep -q 'Absolute upper-left X:  0$' <<<"$info" && grep -q 'Absolute upper-left Y:  0$' <<<"$info" &&
-    grep -q 'Width: 1024$' <<<"$info" && grep -q 'Height: 768$' <<<"$info" &&
+  local geometry
+  geometry="$(window_geometry "$1")" || return 1
+  [[ "$geometry" == 0,0,1024,768,* ]] &&
     xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q '_NET_WM_STATE_FULLSCREEN'
 }
 
