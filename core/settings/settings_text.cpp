@@ -140,16 +140,6 @@ const SettingField* settingOptionNamed(const std::string& name) {
     return f != nullptr && f->drawn ? f : nullptr;
 }
 
-SettingOption parseSettingOption(const std::string& name, const std::string& text, SettingChange& change,
-                                 std::string& error) {
-    const SettingField* f = settingOptionNamed(name);
-    if (f == nullptr) return SettingOption::NotASetting;
-    int32_t value = 0;
-    if (!parseSettingValue(*f, text, value, error)) return SettingOption::Wrong;
-    change = SettingChange{static_cast<int>(f - kSettingFields), value};
-    return SettingOption::Taken;
-}
-
 std::string settingText(const Settings& s, const SettingField& f) {
     const int32_t v = settingValue(s, f);
     char text[32];

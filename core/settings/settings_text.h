@@ -38,12 +38,8 @@ bool parseSettingValue(const SettingField& field, const std::string& text, int32
 
 // A setting given on a command line for one run, as --NAME VALUE (the
 // name without its dashes): only the fields that shape the picture are
-// options. NotASetting leaves change and error alone.
-enum class SettingOption { NotASetting, Taken, Wrong };
-SettingOption parseSettingOption(const std::string& name, const std::string& text, SettingChange& change,
-                                 std::string& error);
-
-// The field that --NAME names as an option, or null.
+// options, their values read by parseSettingValue. The field that NAME
+// names as an option, or null.
 const SettingField* settingOptionNamed(const std::string& name);
 
 // NAME=VALUE of one field of the record, without a line end.

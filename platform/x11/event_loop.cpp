@@ -26,6 +26,9 @@ int signalPipe[2] = {-1, -1};
 int reportedErrors = 0;
 bool windowGone = false;
 
+// The targets whose window the saver makes itself.
+bool ownsWindow(Target target) { return target == Target::OwnWindow || target == Target::FullScreen; }
+
 void onSignal(int) {
     const char byte = 1;
     const ssize_t ignored = write(signalPipe[1], &byte, 1);
@@ -188,7 +191,6 @@ struct Loop {
 
     void handle(const XEvent& e) {
         SaverDisplay& d = saverDisplay;
-        rules.window = d.window;
         switch (eventAction(e, rules)) {
             case EventAction::CollectExposure:
                 exposure.add(e.xexpose);
@@ -323,14 +325,6 @@ void ExposedArea::add(const XExposeEvent& e) {
                       static_cast<unsigned short>(bottom - top)};
 }
 
-namespace {
-
-bool ownWindow(const LoopRules& rules) {
-    return rules.target == Target::OwnWindow || rules.target == Target::FullScreen;
-}
-
-}  // namespace
-
 EventAction eventAction(const XEvent& e, const LoopRules& rules) {
     switch (e.type) {
         case Expose:
@@ -341,7 +335,7 @@ EventAction eventAction(const XEvent& e, const LoopRules& rules) {
         case DestroyNotify:
             return e.xdestroywindow.window == rules.window ? EventAction::WindowGone : EventAction::Ignore;
         case KeyPress:
-            return ownWindow(rules) ? EventAction::Stop : EventAction::Ignore;
+            return ownsWindow(rules.target) ? EventAction::Stop : EventAction::Ignore;
         case ButtonPress:
             return rules.target == Target::FullScreen ? EventAction::Stop : EventAction::Ignore;
         case MotionNotify: {
@@ -352,7 +346,7 @@ EventAction eventAction(const XEvent& e, const LoopRules& rules) {
                        : EventAction::Ignore;
         }
         case ClientMessage:
-            if (ownWindow(rules) && e.xclient.format == 32 &&
+            if (ownsWindow(rules.target) && e.xclient.format == 32 &&
                 static_cast<Atom>(e.xclient.data.l[0]) == rules.deleteWindow)
                 return EventAction::Stop;
             return EventAction::Ignore;
@@ -425,12 +419,13 @@ int runSaver(const Invocation& invocation) {
             window = invocation.window;
             break;
     }
-    const bool ownWindow = invocation.target == Target::OwnWindow || invocation.target == Target::FullScreen;
+    const bool ownWindow = ownsWindow(invocation.target);
     if (!describeWindow(display, window,
                         invocation.target == Target::Screen || invocation.target == Target::FullScreen)) {
         std::fprintf(stderr, "vexo32: there is no window 0x%lx\n", window);
         return 1;
     }
+    loop.rules.window = window;
     if (invocation.target == Target::Screen && invocation.window == 0) {
         // The root of a display of several monitors: the clock keeps to
         // one of them. The daemon's window covers one monitor already.

@@ -110,18 +110,9 @@ bool parseWindowId(const char* text, unsigned long& id) {
     }
     unsigned long value = 0;
     for (; *p != '\0'; ++p) {
-        unsigned digit;
-        if (*p >= '0' && *p <= '9') {
-            digit = static_cast<unsigned>(*p - '0');
-        } else if (base == 16 && *p >= 'a' && *p <= 'f') {
-            digit = static_cast<unsigned>(*p - 'a' + 10);
-        } else if (base == 16 && *p >= 'A' && *p <= 'F') {
-            digit = static_cast<unsigned>(*p - 'A' + 10);
-        } else {
-            return false;
-        }
-        if (digit >= base) return false;
-        value = value * base + digit;
+        const int digit = hexDigitValue(*p);
+        if (digit < 0 || static_cast<unsigned>(digit) >= base) return false;
+        value = value * base + static_cast<unsigned>(digit);
         if (value > 0x1FFFFFFFul) return false;
     }
     if (value == 0) return false;
@@ -154,10 +145,10 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
             if (field == nullptr) return failure(std::string("unknown option '") + argv[i] + "'");
             std::string text;
             if (!takeValue(text)) return failure("--" + lowerName(field->name) + " needs a value");
-            SettingChange change{};
+            int32_t value = 0;
             std::string error;
-            if (parseSettingOption(name, text, change, error) != SettingOption::Taken) return failure(error);
-            inv.settings.push_back(change);
+            if (!parseSettingValue(*field, text, value, error)) return failure(error);
+            inv.settings.push_back(SettingChange{static_cast<int>(field - kSettingFields), value});
             drawingNamed = true;
             continue;
         }
@@ -227,7 +218,6 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
         if (drawingNamed)
             return failure(
                 "--show, --set and --fine-tune draw nothing: no window, geometry or setting options with them");
-        inv.settings.clear();
         return inv;
     }
     if (haveWindow) {

@@ -188,13 +188,9 @@ find_saver() {
 
 # The visible window of the saver that covers the whole screen.
 fullscreen_window() {
-  local id geometry
+  local id
   for id in $(xdotool search --onlyvisible --pid "$SAVER_PID" 2>/dev/null); do
-    geometry="$(xwininfo -id "$id" 2>/dev/null |
-      awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
-           /Width:/ {w = $2} /Height:/ {h = $2} /Map State:/ {m = $3}
-           END {print x "," y "," w "," h "," m}')"
-    if [ "$geometry" = "0,0,$SCREEN_W,$SCREEN_H,IsViewable" ]; then
+    if [ "$(window_geometry "$id")" = "0,0,$SCREEN_W,$SCREEN_H,IsViewable" ]; then
       SAVER_WINDOW="$id"
       return 0
     fi

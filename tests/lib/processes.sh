@@ -47,6 +47,17 @@ stop_processes() {
   return 0
 }
 
+# window_geometry ID: where the X window stands on the screen, its size
+# and its map state, as X,Y,WIDTH,HEIGHT,MAPSTATE ("0,0,1024,768,IsViewable");
+# fails when there is no such window.
+window_geometry() {
+  local info
+  info="$(xwininfo -id "$1" 2>/dev/null)" || return 1
+  awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
+       /Width:/ {w = $2} /Height:/ {h = $2} /Map State:/ {m = $3}
+       END {print x "," y "," w "," h "," m}' <<<"$info"
+}
+
 # wait_for_display FILE PID: a server started with -displayfd writes its
 # display number to FILE once it takes connections; waits up to 10 s for
 # it, and fails at once when the server ends first.

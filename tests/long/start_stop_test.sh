@@ -107,10 +107,7 @@ none_left() { [ -z "$(our_savers)" ]; }
 covering_window() {
   local id
   for id in $(xdotool search --onlyvisible --pid "$saver_pid" 2>/dev/null); do
-    xwininfo -id "$id" 2>/dev/null | awk -v w="$screen_w" -v h="$screen_h" '
-      /Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4}
-      /Width:/ {ww = $2} /Height:/ {hh = $2} /Map State:/ {m = $3}
-      END {exit !(x == 0 && y == 0 && ww == w && hh == h && m == "IsViewable")}' && return 0
+    [ "$(window_geometry "$id")" = "0,0,$screen_w,$screen_h,IsViewable" ] && return 0
   done
   return 1
 }

@@ -156,10 +156,12 @@ TEST(SettingsDescription, EveryValueAControlPassesChangesWhatIsDrawn) {
         for (const std::string& v : values) {
             const Given g = optionOf(arg->second, v);
             SCOPED_TRACE("--" + g.name + " " + g.value);
-            SettingChange change{};
+            const SettingField* f = settingOptionNamed(g.name);
+            ASSERT_NE(f, nullptr) << "--" << g.name << " is not a setting of the picture";
+            int32_t value = 0;
             std::string error;
-            ASSERT_EQ(parseSettingOption(g.name, g.value, change, error), SettingOption::Taken) << error;
-            EXPECT_NE(drawn(change.field, change.value), plain) << "draws as without it";
+            ASSERT_TRUE(parseSettingValue(*f, g.value, value, error)) << error;
+            EXPECT_NE(drawn(static_cast<int>(f - kSettingFields), value), plain) << "draws as without it";
         }
     }
 }

@@ -18,10 +18,9 @@ wait_until 10 wm_ready || fail "openbox did not take the display"
 # covers ID: the window stands at 0, 0 with the screen's size and holds
 # the full-screen state.
 covers() {
-  local info
-  info="$(xwininfo -id "$1" 2>/dev/null)" || return 1
-  grep -q 'Absolute upper-left X:  0$' <<<"$info" && grep -q 'Absolute upper-left Y:  0$' <<<"$info" &&
-    grep -q 'Width: 1024$' <<<"$info" && grep -q 'Height: 768$' <<<"$info" &&
+  local geometry
+  geometry="$(window_geometry "$1")" || return 1
+  [[ "$geometry" == 0,0,1024,768,* ]] &&
     xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q '_NET_WM_STATE_FULLSCREEN'
 }
 
@@ -42,8 +41,10 @@ ends_with_status_0() {
 
 start_full moves
 pass "the window asks for the full screen and covers the whole screen"
+# The clock of the settings start_full gives, as the decoder reads it.
+clock_args=(--geometry=30,20,8,30,2,15 --color=0x00c000 --full-blocks)
 # Nothing but black around the blocks: no root, no frame shows.
-shot="$(decode_clock 10 --geometry=30,20,8,30,2,15 --color=0x00c000 --full-blocks --only-black)" ||
+shot="$(decode_clock 10 "${clock_args[@]}" --only-black)" ||
   fail "no clean clock of the given settings on a black screen"
 pass "it shows the clock of the options given, on black alone: $shot"
 cursor="$("$x11host" cursor)" || fail "cannot read the cursor"
@@ -53,7 +54,6 @@ pass "the pointer is hidden"
 # still_running_after MOVE...: the mouse moved so, the saver still draws:
 # it handles input before it draws the next second, so once a later
 # second shows, the movement has been seen.
-clock_args=(--geometry=30,20,8,30,2,15 --color=0x00c000 --full-blocks)
 still_running_after() {
   local before
   before="$(decode_clock 5 "${clock_args[@]}")" || fail "no clock before the movement"

@@ -27,10 +27,9 @@ pass "its close button ends it"
 start_saver placed -geometry 400x300+50+60
 id="$(wait_for_window '^Vexo32 \(a riddle\)$' 10)" || fail "no window with -geometry"
 placed() {
-  local info
-  info="$(xwininfo -id "$id" 2>/dev/null)" || return 1
-  grep -q 'Absolute upper-left X:  50$' <<<"$info" && grep -q 'Absolute upper-left Y:  60$' <<<"$info" &&
-    grep -q 'Width: 400$' <<<"$info" && grep -q 'Height: 300$' <<<"$info"
+  local geometry
+  geometry="$(window_geometry "$id")" || return 1
+  [[ "$geometry" == 50,60,400,300,* ]]
 }
 wait_until 10 placed || fail "-geometry 400x300+50+60 gave $(xwininfo -id "$id" | grep -E 'Absolute|Width|Height')"
 pass "-geometry places and sizes its window"
