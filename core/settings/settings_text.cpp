@@ -124,9 +124,9 @@ bool parseSettingChange(const std::string& assignment, SettingChange& change, st
     const std::string name = assignment.substr(0, eq);
     const SettingField* found = settingNamed(name.data(), name.size());
     if (found == nullptr) {
-        error = "unknown setting '" + name +
-                "'; the settings are xSize xSpace xSpace2 ySize ySpace ySpace5 doRect "
-                "Speed Gravity Color Fine Tune";
+        error = "unknown setting '" + name + "'; the settings are";
+        for (const SettingField& f : kSettingFields)
+            if (f.kind != SettingKind::State) error += std::string(" ") + f.name;
         return false;
     }
     int32_t value = 0;

@@ -22,6 +22,12 @@ constexpr SettingOverrides noSettingOverrides = {};
 
 extern SettingOverrides settingOverrides;
 
+// Gives field (an index into kSettingFields) a value for this run only.
+inline void overrideForThisRun(int field, int32_t value) {
+    settingOverrides.given[field] = true;
+    settingOverrides.value[field] = value;
+}
+
 // Reads all fifteen fields; missing or mistyped values take their
 // defaults, and the overrides of this run stand in for the stored values.
 // Where the per-user key cannot be opened it says so and changes nothing

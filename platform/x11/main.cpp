@@ -48,9 +48,6 @@ int main(int argc, char** argv) {
             break;
     }
     // The settings given for this run stand in for the stored ones.
-    for (const SettingChange& c : invocation.settings) {
-        settingOverrides.given[c.field] = true;
-        settingOverrides.value[c.field] = c.value;
-    }
+    for (const SettingChange& c : invocation.settings) overrideForThisRun(c.field, c.value);
     return runSaver(invocation);
 }

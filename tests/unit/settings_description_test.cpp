@@ -92,10 +92,7 @@ std::vector<uint32_t> drawn(int field, int32_t value) {
     fake::state.calendar = 1766188800;
     fake::state.milliseconds = 5000000;
     fake::storeSettings(defaultSettings);
-    if (field >= 0) {
-        settingOverrides.given[field] = true;
-        settingOverrides.value[field] = value;
-    }
+    if (field >= 0) overrideForThisRun(field, value);
     fake::Window window;
     window.resize(1920, 1080);
     TimeOfDay t = {};

@@ -199,8 +199,7 @@ class RunOverrides : public Store {
     void give(const char* name, int32_t value) {
         const SettingField* f = settingNamed(name, std::strlen(name));
         ASSERT_NE(f, nullptr) << name;
-        settingOverrides.given[f - kSettingFields] = true;
-        settingOverrides.value[f - kSettingFields] = value;
+        overrideForThisRun(static_cast<int>(f - kSettingFields), value);
     }
 };
 
