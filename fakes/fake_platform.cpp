@@ -66,6 +66,7 @@ void fill(fake::Window& w, const Rect& r, uint32_t color) {
 // Screen.
 int32_t screenWidth() { return fake::state.screenWidth; }
 int32_t screenHeight() { return fake::state.screenHeight; }
+int32_t screenDpi() { return fake::state.screenDpi; }
 
 // Clocks.
 uint32_t millisecondClock() {

@@ -13,6 +13,7 @@
 
 #include <set>
 
+#include "core/ports/screen.h"
 #include "core/ports/settings_store.h"
 #include "core/ports/tell_user.h"
 #include "core/ports/types.h"
@@ -85,6 +86,7 @@ struct SamplePaint {
 struct State {
     int32_t screenWidth = 1024;
     int32_t screenHeight = 768;
+    int32_t screenDpi = kBaseDpi;
     uint32_t milliseconds = 0;
     int64_t calendar = 0;
     TimeOfDay local = {};

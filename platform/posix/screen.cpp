@@ -5,6 +5,7 @@ namespace {
 
 int32_t fullWidth = kLargestScreenSide;
 int32_t fullHeight = kLargestScreenSide;
+int32_t fullDpi = kBaseDpi;
 
 }  // namespace
 
@@ -13,5 +14,8 @@ void setFullScreenSize(int32_t width, int32_t height) {
     fullHeight = height;
 }
 
+void setScreenDpi(int32_t dpi) { fullDpi = dpi; }
+
 int32_t screenWidth() { return fullWidth; }
 int32_t screenHeight() { return fullHeight; }
+int32_t screenDpi() { return fullDpi; }

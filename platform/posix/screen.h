@@ -10,3 +10,6 @@
 #include "core/ports/screen.h"
 
 void setFullScreenSize(int32_t width, int32_t height);
+
+// The display's DPI as the front end found it; kBaseDpi until it is set.
+void setScreenDpi(int32_t dpi);

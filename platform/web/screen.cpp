@@ -7,6 +7,7 @@ namespace {
 
 int32_t pageWidth = kLargestScreenSide;
 int32_t pageHeight = kLargestScreenSide;
+int32_t pageDpi = kBaseDpi;
 char windowToken;
 
 }  // namespace
@@ -18,5 +19,8 @@ void setWebScreenSize(int32_t width, int32_t height) {
     pageHeight = height;
 }
 
+void setWebScreenDpi(int32_t dpi) { pageDpi = dpi; }
+
 int32_t screenWidth() { return pageWidth; }
 int32_t screenHeight() { return pageHeight; }
+int32_t screenDpi() { return pageDpi; }

@@ -13,6 +13,8 @@ WindowHandle webWindow();
 // The screen of the geometry: the clock page's window, or on the settings
 // page the full screen that the clock fills.
 void setWebScreenSize(int32_t width, int32_t height);
+// The page's DPI: kBaseDpi times its device pixel ratio.
+void setWebScreenDpi(int32_t dpi);
 
 // The colour of a brush that the drawing port made, 0x00BBGGRR.
 uint32_t webBrushColour(Brush brush);

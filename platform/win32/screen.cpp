@@ -4,3 +4,4 @@
 
 int32_t screenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int32_t screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+int32_t screenDpi() { return kBaseDpi; }
