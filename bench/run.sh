@@ -20,8 +20,9 @@
 #                 client doing a tick's least drawing): CPU time as a share
 #                 of one core, and peak resident memory
 #   web           the web build's site (build/web/site): what the clock page
-#                 transfers, as it is and gzipped as a static server sends
-#                 it; and the page running N seconds in headless Chromium at
+#                 transfers, and what its service worker fetches beside it,
+#                 as it is and gzipped as a static server sends it; and the
+#                 page running N seconds in headless Chromium at
 #                 1024x768, the CPU time of all the browser's processes as a
 #                 share of one core, beside a black page in the same browser
 #
@@ -67,7 +68,7 @@ if [ "$build" = 1 ]; then
   fi
   if wants web; then
     cmake --preset web >/dev/null
-    cmake --build --preset web -j8 --target vexo32_web >/dev/null
+    cmake --build --preset web -j8 --target vexo32_web vexo_app_icons >/dev/null
     tests/web/npm-install.sh build/web/npm >/dev/null
   fi
 fi
@@ -184,9 +185,12 @@ if wants savers; then
 fi
 if wants web; then
   site="$root/build/web/site"
-  # What the clock page loads: the page, its style and script, the module
-  # and the service worker (which then fetches the settings page too).
-  page_files=(index.html site.css clock.js vexo32.js vexo32.wasm sw.js)
+  # What the clock page loads: the page, its style and script, the module,
+  # the service worker, the app's manifest and the tab's icon; and what the
+  # service worker fetches beside them for offline use: the settings page
+  # and the app's icons.
+  page_files=(index.html site.css clock.js vexo32.js vexo32.wasm sw.js manifest.webmanifest icon-32.png)
+  offline_files=(settings.html settings.js icon-192.png icon-512.png icon-maskable-512.png)
   raw=0
   zipped=0
   parts=()
@@ -198,6 +202,17 @@ if wants web; then
     parts+=("$f $z")
   done
   row "| the clock page's transfer (${page_files[*]}) | $zipped bytes gzipped ($(awk -v b="$zipped" 'BEGIN {printf "%.1f", b / 1024}') KiB; $raw bytes as they are): $(IFS=,; echo "${parts[*]}" | sed 's/,/, /g') | |"
+  raw=0
+  zipped=0
+  parts=()
+  for f in "${offline_files[@]}"; do
+    r="$(stat -c %s "$site/$f")"
+    z="$(gzip -6 -c "$site/$f" | wc -c)"
+    raw=$((raw + r))
+    zipped=$((zipped + z))
+    parts+=("$f $r/$z")
+  done
+  row "| the service worker's fetches beside it (${offline_files[*]}) | $zipped bytes gzipped ($raw bytes as they are): $(IFS=,; echo "${parts[*]}" | sed 's/,/, /g') (as they are/gzipped) | |"
   r="$(stat -c %s "$site/vexo32.wasm")"
   row "| vexo32.wasm, the core and the adapters | $r bytes ($(gzip -6 -c "$site/vexo32.wasm" | wc -c) gzipped) | |"
   node bench/measure-web.js "$seconds" "$site" build/web/npm/node_modules 2>"$out/web.log" | tee "$out/web.txt" |

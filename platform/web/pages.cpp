@@ -7,7 +7,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/config/config_dialog.h"
 #include "core/ports/draw.h"
@@ -27,7 +26,7 @@ bool saverRunning = false;
 void setPageScreen(int width, int height, double ratio) {
     setWebScreenSize(width, height);
     const bool usable = ratio > 0.0 && ratio <= 100.0;
-    setWebScreenDpi(usable ? std::max<int32_t>(1, static_cast<int32_t>(std::lround(kBaseDpi * ratio))) : kBaseDpi);
+    setWebScreenDpi(usable ? std::max<int32_t>(1, static_cast<int32_t>(kBaseDpi * ratio + 0.5)) : kBaseDpi);
 }
 
 }  // namespace
