@@ -26,8 +26,10 @@
 //             it back on leaving, takes it anew when shown again while
 //             still full screen; refused or missing, the clock runs on
 //   scaled    on screens of 1, 1.5 and 2 device pixels a CSS pixel the
-//             canvas has the device pixels and the saver is told the
-//             ratio; a new screen starts it afresh
+//             canvas has the device pixels, a new screen starts the saver
+//             afresh, and the screenshot shows the blocks and gaps at the
+//             defaults' size on the glass; the settings page's limits are
+//             those of the screen in CSS pixels
 //
 // Chromium is the one on PATH; it runs with --no-sandbox only as root.
 // Every wait is bounded; the browser and the server end with the test.
@@ -595,16 +597,21 @@ const cases = {
                                 (p) => p.evaluateOnNewDocument(watchSaverStarts));
     await clock(page, zone, defaults);
     // Each screen a new start of the saver on the canvas's new pixels,
-    // while the canvas keeps the window's size in CSS pixels. (Chromium's
-    // emulation changes the ratio without telling the page unless the
-    // window's size changes too, so each screen has a size of its own;
-    // the second has the first one's device pixels at another ratio.)
-    const screens = [{width: 800, height: 600, ratio: 1.5}, {width: 600, height: 450, ratio: 2},
-                     {width: 1024, height: 768, ratio: 1}];
-    for (const {width, height, ratio} of screens) {
+    // while the canvas keeps the window's size in CSS pixels; the blocks
+    // and gaps have the size of the defaults at 96 DPI on the glass: each
+    // times the ratio, halves rounded up. (Chromium's emulation changes
+    // the ratio without telling the page unless the window's size changes
+    // too, so each screen has a size of its own; the second has the first
+    // one's device pixels at another ratio.)
+    const screens = [
+      {width: 800, height: 600, ratio: 1.5, layout: '38,30,12,45,3,23'},
+      {width: 600, height: 450, ratio: 2, layout: '50,40,16,60,4,30'},
+      {width: 1024, height: 768, ratio: 1, layout: '25,20,8,30,2,15'},
+    ];
+    for (const {width, height, ratio, layout} of screens) {
       await page.setViewport({width, height, deviceScaleFactor: ratio});
       const want = [width * ratio, height * ratio, ratio].join();
-      const start = await until(10, 'the saver starts afresh on ' + want, async () => {
+      await until(10, 'the saver starts afresh on ' + want, async () => {
         const last = await page.evaluate(() => saverStarts[saverStarts.length - 1].join());
         return last === want ? last : {reason: 'it last started on ' + last};
       });
@@ -614,11 +621,34 @@ const cases = {
         return [c.width, c.height, css.width, css.height].join();
       });
       if (canvas !== [width * ratio, height * ratio, width, height].join()) fail('at ' + ratio + ' the canvas is ' + canvas);
-      const seen = await clock(page, zone, defaults);
-      console.log('at ' + ratio + ': started on ' + start + ', shows ' + seen.time + ' at ' + seen.left + ',' + seen.bottom);
+      // The screenshot has the device pixels: the whole clock at the
+      // scaled size, and nothing else on black.
+      const options = ['--geometry=' + layout, '--only-black'];
+      const first = await clock(page, zone, options);
+      const next = await moved(page, zone, options, first);
+      console.log('at ' + ratio + ' (' + want + '): blocks ' + layout + ', ' + first.time + ' at ' +
+                  first.left + ',' + first.bottom + ', then ' + next.time + ' at ' + next.left + ',' + next.bottom);
     }
     const starts = await page.evaluate(() => saverStarts.length);
     if (starts !== 1 + screens.length) fail('the saver started ' + starts + ' times for ' + (1 + screens.length) + ' screens');
+
+    // The settings page counts its limits in CSS pixels, as at 100 %: the
+    // block width goes as far on a screen at 2 as on one of the same CSS
+    // size at 1 (with twice the device pixels).
+    const limits = [];
+    for (const ratio of [1, 2]) {
+      await page.setViewport({width: 1024, height: 768, deviceScaleFactor: ratio});
+      await page.goto(base + 'settings.html');
+      await page.waitForSelector('body.ready', {timeout: 10000});
+      await page.click('[data-control="701"]', {clickCount: 3});
+      await page.keyboard.type('5000');
+      await page.click('[data-spin="601"][data-step="1"]');
+      const screen = await page.evaluate(() => screen.width + 'x' + screen.height);
+      limits.push(screen + ' at ' + ratio + ': up to ' + (await page.$eval('[data-control="701"]', (e) => e.value)));
+    }
+    const up = limits.map((l) => l.split(': up to ')[1]);
+    if (up[0] !== up[1] || Number(up[0]) >= 5000) fail('the settings page\'s block width: ' + limits.join('; '));
+    console.log('the settings page\'s block width on ' + limits.join(', '));
   },
 
   async resize(browser, base, zone) {
