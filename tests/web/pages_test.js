@@ -365,7 +365,9 @@ const cases = {
     await becomes(true, 'a click makes the clock full screen again');
     await page.mouse.down();
     await becomes(false, 'a mouse button leaves full screen');
-    await page.mouse.up();
+    await page.mouse.up();  // the click of that button does not enter full screen again
+    await sleep(300);
+    if (await isFull()) fail('the click that left full screen entered it again');
     await clock(page, zone, defaults);
   },
 

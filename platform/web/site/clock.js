@@ -123,9 +123,13 @@
     if (fullScreen()) leave();
     else if (event.target === document.body || event.target === document.documentElement) enter();
   });
-  canvas.addEventListener('click', function () { if (!fullScreen()) enter(); });
+  // A click enters full screen only when its button went down in the
+  // window: the click of a button that left full screen ends there.
+  var pressedInWindow = false;
+  canvas.addEventListener('click', function () { if (pressedInWindow && !fullScreen()) enter(); });
   document.addEventListener('mousedown', function (event) {
-    if (fullScreen()) { event.preventDefault(); leave(); }
+    pressedInWindow = !fullScreen();
+    if (!pressedInWindow) { event.preventDefault(); leave(); }
   });
 
   // In a window the link to the settings shows for a while when the
