@@ -23,8 +23,9 @@
 #                 transfers, and what its service worker fetches beside it,
 #                 as it is and gzipped as a static server sends it; and the
 #                 page running N seconds in headless Chromium at
-#                 1024x768, the CPU time of all the browser's processes as a
-#                 share of one core, beside a black page in the same browser
+#                 1024x768 (and at a pixel ratio of 2), the CPU time of all
+#                 the browser's processes as a share of one core, beside a
+#                 black page in the same browser
 #
 # Without --only it does all five. It builds what it measures with the
 # presets (linux, win32, win64, web) unless --no-build. Results go to stdout and
@@ -219,8 +220,10 @@ if wants web; then
     while read -r name cpu cpus peak processes; do
       case "$name" in
         clock-page) label="the clock page in headless Chromium (software drawing)" ;;
+        clock-page-2x) label="the clock page at a pixel ratio of 2 (2048x1536 device pixels, blocks of 50x40)" ;;
         black-page) label="the floor: a black page in the same browser" ;;
         wake-page) label="the floor: a page whose 30 ms timer does nothing" ;;
+        pixel-page-2x) label="the floor: the same at a pixel ratio of 2 (its canvas of the window's CSS size, the window's frames of 2048x1536)" ;;
         *) label="the floor: a page whose 30 ms timer changes one pixel of a canvas of the window's size" ;;
       esac
       row "| $label, ${seconds} s at 1024x768 | $cpu % of one core (${cpus} s, all $processes of the browser's processes together) | |"
