@@ -13,8 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/records.h"
 #include "core/saver/saver_window.h"
+#include "core/settings/store.h"
 #include "platform/posix/screen.h"
+#include "platform/x11/display_dpi.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/saver_display.h"
 
@@ -184,10 +187,58 @@ void eraseExposed(ExposedArea& area) {
     area.count = 0;
 }
 
+// Takes the window's size, depth and colormap.
+bool describeWindow(Display* display, Window window) {
+    SaverDisplay& d = saverDisplay;
+    XWindowAttributes a;
+    d.quietErrors = true;
+    const bool ok = XGetWindowAttributes(display, window, &a) != 0;
+    d.quietErrors = false;
+    if (!ok) return false;
+    d.window = window;
+    d.width = a.width;
+    d.height = a.height;
+    d.depth = a.depth;
+    d.colormap = a.colormap;
+    return true;
+}
+
+// Lays the clock out on the window as it is now: the full screen that
+// the geometry is normalised against, and where that stands in the window.
+void layOut(Display* display, Target target, bool isRoot) {
+    SaverDisplay& d = saverDisplay;
+    const int screen = DefaultScreen(display);
+    const Rect area = isRoot ? displayClockArea(display, d.window, d.width, d.height)
+                             : clockLayoutArea(target, d.width, d.height, DisplayWidth(display, screen),
+                                               DisplayHeight(display, screen));
+    d.originX = area.left;
+    d.originY = area.top;
+    setFullScreenSize(area.right - area.left, area.bottom - area.top);
+}
+
+// Starts the saver's sequences on the window as it is now, with every
+// record of the core as in a freshly started process and the settings
+// given for this run standing in for the stored ones; erase blackens the
+// whole window first, where no exposure will.
+void startClock(const Invocation& invocation, bool isRoot, bool erase) {
+    SaverDisplay& d = saverDisplay;
+    resetCoreRecords();
+    for (const SettingChange& c : invocation.settings) overrideForThisRun(c.field, c.value);
+    layOut(d.display, invocation.target, isRoot);
+    const WindowHandle handle = saverWindowHandle();
+    saverCreate(handle);
+    if (erase) saverErase(handle, reinterpret_cast<DrawContext>(&d.drawing));
+}
+
 struct Loop {
+    const Invocation& invocation;
+    bool isRoot;
     LoopRules rules;
     bool stop = false;
+    bool resized = false;  // the clock is laid out afresh when the queue is empty
     ExposedArea exposure;
+
+    Loop(const Invocation& i, bool root) : invocation(i), isRoot(root) {}
 
     void handle(const XEvent& e) {
         SaverDisplay& d = saverDisplay;
@@ -200,8 +251,10 @@ struct Loop {
                 eraseExposed(exposure);
                 break;
             case EventAction::Resize:
+                if (e.xconfigure.width == d.width && e.xconfigure.height == d.height) break;
                 d.width = e.xconfigure.width;
                 d.height = e.xconfigure.height;
+                resized = resized || layoutFollowsSize(rules.target);
                 break;
             case EventAction::WindowGone:
                 d.window = 0;
@@ -257,6 +310,14 @@ struct Loop {
                 handle(e);
             }
             if (stop || windowGone) return;
+            if (resized) {
+                // A window that the clock fills took a new size: the saver
+                // starts afresh on it, as in a new process.
+                resized = false;
+                saverDestroy(saverWindowHandle());
+                startClock(invocation, isRoot, true);
+                next = monotonicMilliseconds() + d.timerMilliseconds;
+            }
             const uint64_t now = monotonicMilliseconds();
             if (d.timerRunning && now >= next) {
                 saverTick(saverWindowHandle());
@@ -282,29 +343,6 @@ struct Loop {
         }
     }
 };
-
-// Takes the window's size, depth and colormap, and sets the size of the
-// full screen: the window's own where it stands for the screen, else that
-// of its X screen.
-bool describeWindow(Display* display, Window window, bool standsForScreen) {
-    SaverDisplay& d = saverDisplay;
-    XWindowAttributes a;
-    d.quietErrors = true;
-    const bool ok = XGetWindowAttributes(display, window, &a) != 0;
-    d.quietErrors = false;
-    if (!ok) return false;
-    d.window = window;
-    d.width = a.width;
-    d.height = a.height;
-    d.depth = a.depth;
-    d.colormap = a.colormap;
-    if (standsForScreen) {
-        setFullScreenSize(a.width, a.height);
-    } else {
-        setFullScreenSize(WidthOfScreen(a.screen), HeightOfScreen(a.screen));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -367,9 +405,17 @@ uint64_t nextTickTime(uint64_t due, uint64_t now, uint32_t interval) {
     return next <= now ? now + interval : next;
 }
 
-bool displayScreenSize(const std::string& displayName, int& width, int& height) {
+Rect clockLayoutArea(Target target, int32_t width, int32_t height, int32_t screenWidth, int32_t screenHeight) {
+    if (target == Target::OwnWindow) return Rect{0, 0, screenWidth, screenHeight};
+    return Rect{0, 0, width, height};
+}
+
+bool layoutFollowsSize(Target target) { return target != Target::OwnWindow; }
+
+bool displayScreenSize(const std::string& displayName, int& width, int& height, int32_t& dpi) {
     Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (display == nullptr) return false;
+    dpi = displayDpi(display);
     // As -root lays the clock out: on the primary monitor.
     const int screen = DefaultScreen(display);
     const Rect area = displayClockArea(display, RootWindow(display, screen), DisplayWidth(display, screen),
@@ -396,7 +442,8 @@ int runSaver(const Invocation& invocation) {
     SaverDisplay& d = saverDisplay;
     d.display = display;
 
-    Loop loop;
+    const bool isRoot = invocation.target == Target::Screen && invocation.window == 0;
+    Loop loop(invocation, isRoot);
     loop.rules.target = invocation.target;
     loop.rules.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     const int screen = DefaultScreen(display);
@@ -420,20 +467,12 @@ int runSaver(const Invocation& invocation) {
             break;
     }
     const bool ownWindow = ownsWindow(invocation.target);
-    if (!describeWindow(display, window,
-                        invocation.target == Target::Screen || invocation.target == Target::FullScreen)) {
+    if (!describeWindow(display, window)) {
         std::fprintf(stderr, "vexo32: there is no window 0x%lx\n", window);
         return 1;
     }
     loop.rules.window = window;
-    if (invocation.target == Target::Screen && invocation.window == 0) {
-        // The root of a display of several monitors: the clock keeps to
-        // one of them. The daemon's window covers one monitor already.
-        const Rect area = displayClockArea(display, window, d.width, d.height);
-        d.originX = area.left;
-        d.originY = area.top;
-        setFullScreenSize(area.right - area.left, area.bottom - area.top);
-    }
+    setScreenDpi(displayDpi(display));
     if (!ownWindow) XSelectInput(display, window, events);
     if (invocation.target == Target::FullScreen)
         loop.rules.pointerKnown = pointerOnRoot(display, window, loop.rules.pointerX, loop.rules.pointerY);
@@ -447,13 +486,9 @@ int runSaver(const Invocation& invocation) {
     d.erasing.gc = XCreateGC(display, window, GCForeground | GCGraphicsExposures, &values);
 
     const WindowHandle handle = saverWindowHandle();
-    saverCreate(handle);
-    if (ownWindow) {
-        XMapRaised(display, window);
-    } else {
-        // Shown for the first time: the whole window is erased.
-        saverErase(handle, reinterpret_cast<DrawContext>(&d.drawing));
-    }
+    // A window that exists is shown for the first time: it is erased whole.
+    startClock(invocation, isRoot, !ownWindow);
+    if (ownWindow) XMapRaised(display, window);
     XFlush(display);
 
     loop.run();

@@ -13,27 +13,42 @@
 //                 button; full screen, also a mouse button or a movement
 //                 of the mouse by more than kPointerSlack
 //
-// The geometry is laid out on the full screen: the size of the window
-// that stands for it (the daemon's window, the virtual root, the root, its
-// own full-screen window), and the X screen's size in a preview or in its
-// own window. On a root
-// of several monitors it is the primary monitor (the first where none is
-// marked primary), and the clock is drawn there.
+// The geometry is laid out on a full screen of the window's own size, as
+// every xscreensaver saver fills the window it is given: the settings
+// tool's preview (-window-id), the daemon's window on one monitor, its own
+// full-screen window. On the root or a virtual root (-root) it is the
+// primary monitor (the first where none is marked primary), and the clock
+// is drawn there. A window of its own for trying the saver out is a view
+// on a full screen of the X screen's size. When a window that the clock
+// fills takes a new size, the saver starts afresh on it, as in a new
+// process. The display's scaling is its Xft.dpi (display_dpi.h), read at
+// the start.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <cstdint>
 
+#include "core/ports/types.h"
 #include "platform/x11/invocation.h"
 
 // Returns the exit status.
 int runSaver(const Invocation& invocation);
 
 // The size of the default screen of the display (an empty name for
-// $DISPLAY), or of its primary monitor where it has several, for
-// normalising without a window; false when the display cannot be opened.
-bool displayScreenSize(const std::string& displayName, int& width, int& height);
+// $DISPLAY), or of its primary monitor where it has several, and its DPI,
+// for normalising without a window; false when the display cannot be
+// opened.
+bool displayScreenSize(const std::string& displayName, int& width, int& height, int32_t& dpi);
+
+// The part of a window of width x height, not the root, that the clock is
+// laid out on: all of it, but for a window of its own (Target::OwnWindow),
+// which shows the top-left part of a screenWidth x screenHeight one.
+Rect clockLayoutArea(Target target, int32_t width, int32_t height, int32_t screenWidth, int32_t screenHeight);
+
+// Whether a new size of the window lays the clock out afresh: for every
+// window but one of its own (Target::OwnWindow).
+bool layoutFollowsSize(Target target);
 
 // The loop's decisions, one event at a time.
 
