@@ -86,8 +86,8 @@ Window virtualRoot(Display* display, Window root) {
             int format = 0;
             unsigned long items = 0, after = 0;
             unsigned char* data = nullptr;
-            if (XGetWindowProperty(display, children[i], vroot, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                                   &after, &data) == Success &&
+            if (XGetWindowProperty(display, children[i], vroot, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                                   &data) == Success &&
                 type == XA_WINDOW && format == 32 && items == 1)
                 found = *reinterpret_cast<Window*>(data);
             if (data != nullptr) XFree(data);
@@ -132,7 +132,7 @@ Window makeOwnWindow(Display* display, const Invocation& invocation, Atom delete
     const Rect place = ownWindowPlace(display, invocation);
     XSetWindowAttributes attributes = {};
     attributes.background_pixel = BlackPixel(display, screen);
-    attributes.event_mask = ExposureMask | KeyPressMask | StructureNotifyMask | FocusChangeMask;
+    attributes.event_mask = ExposureMask | VisibilityChangeMask | KeyPressMask | StructureNotifyMask | FocusChangeMask;
     if (fullScreen) attributes.event_mask |= ButtonPressMask | PointerMotionMask;
     const Window window =
         XCreateWindow(display, RootWindow(display, screen), place.left, place.top,
@@ -236,19 +236,34 @@ struct Loop {
     LoopRules rules;
     bool stop = false;
     bool resized = false;  // the clock is laid out afresh when the queue is empty
+    // The answers still to come to the copies that ask whether the window
+    // is partly hidden, and whether one said so.
+    int hiddenAsked = 0;
+    bool hiddenSeen = false;
     ExposedArea exposure;
 
     Loop(const Invocation& i, bool root) : invocation(i), isRoot(root) {}
 
     void handle(const XEvent& e) {
         SaverDisplay& d = saverDisplay;
-        switch (eventAction(e, rules)) {
+        const EventAction action = eventAction(e, rules);
+        switch (action) {
             case EventAction::CollectExposure:
-                exposure.add(e.xexpose);
-                break;
             case EventAction::EraseExposure:
-                exposure.add(e.xexpose);
-                eraseExposed(exposure);
+                if (e.type == GraphicsExpose) {
+                    if (action == EventAction::EraseExposure) answered(true);
+                    exposure.add(e.xgraphicsexpose);
+                } else {
+                    exposure.add(e.xexpose);
+                }
+                if (action == EventAction::EraseExposure) eraseExposed(exposure);
+                break;
+            case EventAction::Visibility:
+                hiddenAsked = 0;
+                reportCopies(e.xvisibility.state == VisibilityPartiallyObscured);
+                break;
+            case EventAction::CopyWhole:
+                answered(false);
                 break;
             case EventAction::Resize:
                 if (e.xconfigure.width == d.width && e.xconfigure.height == d.height) break;
@@ -274,6 +289,40 @@ struct Loop {
             case EventAction::Ignore:
                 break;
         }
+    }
+
+    // A scroll whose pixels come from under another window cannot copy
+    // them: while the window is partly hidden the server says where (a
+    // GraphicsExpose), and that part is erased as an exposed one. While
+    // nothing hides it, or all of it is hidden, the server says nothing
+    // of copies, which costs nothing per tick.
+    void reportCopies(bool on) {
+        XSetGraphicsExposures(saverDisplay.display, saverDisplay.drawing.gc, on ? True : False);
+    }
+
+    // Whether the window is partly hidden is told by the server when it
+    // changes, not when the saver starts on a window that exists. So the
+    // first two copies take the whole window onto itself, a pixel down and
+    // to the right and a pixel up and to the left: the server reports a
+    // pixel that is shown where its source is hidden, and the hidden part
+    // of a window that is not hidden whole borders on a shown pixel in one
+    // of those two directions. The window is erased whole after them.
+    void askWhetherHidden() {
+        const SaverDisplay& d = saverDisplay;
+        reportCopies(true);
+        for (const int shift : {1, -1})
+            XCopyArea(d.display, d.window, d.window, d.drawing.gc, 0, 0, static_cast<unsigned>(d.width),
+                      static_cast<unsigned>(d.height), shift, shift);
+        hiddenAsked = 2;
+        hiddenSeen = false;
+    }
+
+    // The answer to a copy: whether some of what it took was hidden. The
+    // copies that ask go first, so the first answers are theirs.
+    void answered(bool hidden) {
+        if (hiddenAsked == 0) return;
+        hiddenSeen = hiddenSeen || hidden;
+        if (--hiddenAsked == 0) reportCopies(hiddenSeen);
     }
 
     // The saver window lost the focus: the window that has it now is the
@@ -346,9 +395,9 @@ struct Loop {
 
 }  // namespace
 
-void ExposedArea::add(const XExposeEvent& e) {
-    const XRectangle r = {static_cast<short>(e.x), static_cast<short>(e.y), static_cast<unsigned short>(e.width),
-                          static_cast<unsigned short>(e.height)};
+void ExposedArea::add(int x, int y, int width, int height) {
+    const XRectangle r = {static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(width),
+                          static_cast<unsigned short>(height)};
     if (count < kMaxExposed) {
         rects[count++] = r;
         return;
@@ -368,6 +417,13 @@ EventAction eventAction(const XEvent& e, const LoopRules& rules) {
         case Expose:
             if (e.xexpose.window != rules.window) return EventAction::Ignore;
             return e.xexpose.count == 0 ? EventAction::EraseExposure : EventAction::CollectExposure;
+        case GraphicsExpose:
+            if (e.xgraphicsexpose.drawable != rules.window) return EventAction::Ignore;
+            return e.xgraphicsexpose.count == 0 ? EventAction::EraseExposure : EventAction::CollectExposure;
+        case VisibilityNotify:
+            return e.xvisibility.window == rules.window ? EventAction::Visibility : EventAction::Ignore;
+        case NoExpose:
+            return e.xnoexpose.drawable == rules.window ? EventAction::CopyWhole : EventAction::Ignore;
         case ConfigureNotify:
             return e.xconfigure.window == rules.window ? EventAction::Resize : EventAction::Ignore;
         case DestroyNotify:
@@ -448,7 +504,7 @@ int runSaver(const Invocation& invocation) {
     loop.rules.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     const int screen = DefaultScreen(display);
     Window window = 0;
-    long events = ExposureMask | StructureNotifyMask;
+    long events = ExposureMask | VisibilityChangeMask | StructureNotifyMask;
     switch (invocation.target) {
         case Target::OwnWindow:
         case Target::FullScreen:
@@ -484,6 +540,13 @@ int runSaver(const Invocation& invocation) {
     values.graphics_exposures = False;
     d.drawing.gc = XCreateGC(display, window, GCForeground | GCGraphicsExposures, &values);
     d.erasing.gc = XCreateGC(display, window, GCForeground | GCGraphicsExposures, &values);
+    // What the server paints of the window by itself, an area shown again
+    // or one that a scroll could not copy, is black, as xscreensaver's own
+    // savers make the window they are given.
+    if (!ownWindow) {
+        XSetWindowBackground(display, window, d.black);
+        loop.askWhetherHidden();
+    }
 
     const WindowHandle handle = saverWindowHandle();
     // A window that exists is shown for the first time: it is erased whole.

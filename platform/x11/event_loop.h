@@ -3,8 +3,9 @@
 // saver library runs them on window messages:
 //
 //   creation      once, before anything is shown
-//   erase         for every exposed area (Expose), and once for the whole
-//                 window when the saver starts in a window that exists
+//   erase         for every exposed area (see ExposedArea), and once for
+//                 the whole window when the saver starts in a window that
+//                 exists
 //   tick          every 30 ms while no event is waiting
 //   activation    when another window takes the focus from a window that
 //                 stands for the screen (its own, or the daemon's)
@@ -57,7 +58,7 @@ bool layoutFollowsSize(Target target);
 struct LoopRules {
     Window window = 0;
     Target target = Target::OwnWindow;
-    Atom deleteWindow = 0;  // WM_DELETE_WINDOW
+    Atom deleteWindow = 0;    // WM_DELETE_WINDOW
     bool watchFocus = false;  // its own window, or the daemon's
     // Full screen: where the mouse stood at the start, on the root.
     bool pointerKnown = false;
@@ -69,6 +70,8 @@ enum class EventAction {
     Ignore,           // not the saver's business
     CollectExposure,  // a piece of an exposure, more to come
     EraseExposure,    // the exposure's last piece: erase all of it now
+    Visibility,       // the window became partly hidden, or no longer is
+    CopyWhole,        // a copy within the window found all its pixels
     Resize,           // the window has a new size
     WindowGone,       // the window was destroyed: the saver ends
     Stop,             // in its own window, a key press or the close button;
@@ -79,14 +82,21 @@ enum class EventAction {
 
 EventAction eventAction(const XEvent& e, const LoopRules& rules);
 
-// The rectangles of one exposure, up to the last of its Expose events;
-// past kMaxExposed pieces the last one grows to hold the others.
+// An exposure is an area of the window whose picture is lost: shown
+// after it was hidden (Expose), or not painted by a scroll that took its
+// pixels from a part that another window hides (GraphicsExpose, asked for
+// while the window is partly hidden).
+//
+// The rectangles of one exposure, up to the last of its events; past
+// kMaxExposed pieces the last one grows to hold the others.
 constexpr int kMaxExposed = 32;
 struct ExposedArea {
     XRectangle rects[kMaxExposed];
     int count = 0;
 
-    void add(const XExposeEvent& e);
+    void add(const XExposeEvent& e) { add(e.x, e.y, e.width, e.height); }
+    void add(const XGraphicsExposeEvent& e) { add(e.x, e.y, e.width, e.height); }
+    void add(int x, int y, int width, int height);
 };
 
 // When the tick after the one due at due runs, it being now: one interval

@@ -10,9 +10,10 @@
 source "$(dirname "$0")/e2e_lib.sh"
 
 start_display -wr
-"$vexo32" --set Fine=0 >/dev/null 2>"$work/set.err" || fail "--set failed"
+"$vexo32" --set Fine=0 doRect=1 >/dev/null 2>"$work/set.err" || fail "--set failed"
 
-# The defaults: the group is 234 wide; its tallest column, nine blocks, is
+# The defaults, as rectangles, so that a look sees each block whole: the
+# group is 234 wide; its tallest column, nine blocks, is
 # 9 x 20 + 7 x 2 + 15 = 209 high.
 width=234
 tallest=209
@@ -35,7 +36,7 @@ looks() {
   for i in $(seq "$count"); do
     # A look may fall between a scroll and the blackening of its strip:
     # it fails when it shows no clean clock for 3 s.
-    shot="$(decode_clock 3 --settings=default --only-black --region="$x,$y,$w,$h")" ||
+    shot="$(decode_clock 3 --settings=default --full-blocks --only-black --region="$x,$y,$w,$h")" ||
       fail "look $i at the ${w} x ${h} window shows no whole clock of the local time"
     whole_in "$w" "$h" "$shot" || fail "look $i: the group at ${shot#* } does not lie inside ${w} x ${h}"
     [ -n "$first" ] || first="$shot"
