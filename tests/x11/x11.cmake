@@ -32,5 +32,10 @@ vexo_test(x11_settings_description x11
                   ${PROJECT_SOURCE_DIR}/platform/x11/vexo32.xml ${x11_dir}/settings_description.dtd
                   /usr/share/xscreensaver/config)
 
+# xscreensaver's settings tool, driven by xdotool: its preview, and what
+# its Settings window saves of the controls tabbed through or typed into.
+vexo_test(x11_e2e_settings_tool x11 TIMEOUT 240 SKIP_CODE 77
+          COMMAND bash ${x11_dir}/settings_tool_test.sh ${x11_tools} ${PROJECT_SOURCE_DIR}/platform/x11/vexo32.xml)
+
 # Settings files that are no settings files, under the saver.
 vexo_test(x11_e2e_unusable_settings x11 TIMEOUT 240 COMMAND bash ${x11_dir}/unusable_settings_test.sh ${x11_tools})
