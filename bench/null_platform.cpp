@@ -36,6 +36,7 @@ bool saverRunsFineTuning() { return true; }
 
 int32_t screenWidth() { return null::platform.screenWidth; }
 int32_t screenHeight() { return null::platform.screenHeight; }
+int32_t screenDpi() { return null::platform.screenDpi; }
 
 uint32_t startTimer(WindowHandle, uint32_t id, uint32_t) { return id; }
 void stopTimer(WindowHandle, uint32_t) {}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/ports/screen.h"
 #include "core/ports/types.h"
 
 namespace null {
@@ -11,6 +12,7 @@ namespace null {
 struct Platform {
     int32_t screenWidth = 1024;
     int32_t screenHeight = 768;
+    int32_t screenDpi = kBaseDpi;
     uint32_t milliseconds = 0;
     int64_t calendar = 1766232000;
     TimeOfDay local = {2026, 12, 0, 20, 12, 34, 56, 0};

@@ -64,8 +64,8 @@ void fill(fake::Window& w, const Rect& r, uint32_t color) {
 }  // namespace
 
 // Screen.
-int32_t screenWidth() { return fake::state.screenWidth; }
-int32_t screenHeight() { return fake::state.screenHeight; }
+int32_t screenWidth() { return layoutPixels(fake::state.screenWidth, fake::state.screenDpi); }
+int32_t screenHeight() { return layoutPixels(fake::state.screenHeight, fake::state.screenDpi); }
 int32_t screenDpi() { return fake::state.screenDpi; }
 
 // Clocks.
@@ -152,7 +152,7 @@ void copyBlockImage(DrawContext dc, BlockImage image, int32_t x, int32_t y, int3
     const fake::Image& img = *reinterpret_cast<fake::Image*>(image);
     for (int32_t j = 0; j < height && j < img.height; ++j)
         for (int32_t i = 0; i < width && i < img.width; ++i)
-            if (w.inside(x + i, y + j)) w.at(x + i, y + j) = img.pixels[static_cast<size_t>(j) * img.width + i];
+            if (w.inside(x + i, y + j)) w.at(x + i, y + j) |= img.pixels[static_cast<size_t>(j) * img.width + i];
 }
 
 void blackenRect(DrawContext dc, const Rect& rect) {

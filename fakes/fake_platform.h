@@ -84,6 +84,8 @@ struct SamplePaint {
 };
 
 struct State {
+    // The screen in its own pixels (the windows' framebuffers are in
+    // these) and its DPI; screenWidth() reports it in 96-DPI pixels.
     int32_t screenWidth = 1024;
     int32_t screenHeight = 768;
     int32_t screenDpi = kBaseDpi;

@@ -20,7 +20,11 @@ void freeBrush(Brush brush);
 BlockImage makeBlockImage(DrawContext dc, int32_t width, int32_t height, Brush brush, bool rectangular);
 void freeBlockImage(BlockImage image);
 
-// Copies the whole image (source origin 0, 0) to x, y.
+// Paints the block of the whole image (source origin 0, 0) at x, y: its
+// pixels are OR'ed onto the window's, so that the image's black corners
+// leave what lies under them, and a block drawn where it already stands,
+// or over a block it overlaps, shows the shapes of both (blocks have one
+// colour, on black).
 void copyBlockImage(DrawContext dc, BlockImage image, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // Fills the rectangle with black.

@@ -1,5 +1,5 @@
-// Screen port: the size of the full primary screen, in pixels, and how
-// densely the display shows them.
+// Screen port: the size of the full primary screen and how densely the
+// display shows its pixels.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,10 @@
 // screen reports this size, which limits nothing a real screen allows.
 constexpr int32_t kLargestScreenSide = 32767;
 
+// The full primary screen's size in the pixels the settings count in:
+// its own pixels at 96 DPI, else as many 96-DPI pixels as cover the same
+// length (layoutPixels of its own). A platform that knows no screen
+// reports kLargestScreenSide.
 int32_t screenWidth();
 int32_t screenHeight();
 
@@ -22,3 +26,13 @@ constexpr int32_t kBaseDpi = 96;
 // The DPI of the primary screen, from the platform's own setting of its
 // scaling; kBaseDpi where it has none.
 int32_t screenDpi();
+
+// A length of the display's own pixels in 96-DPI pixels, and back; the
+// adapters report the screen with the first, the saver draws with the
+// second. A DPI that is not positive is taken as kBaseDpi.
+constexpr int32_t layoutPixels(int32_t pixels, int32_t dpi) {
+    return dpi > 0 ? static_cast<int32_t>(static_cast<int64_t>(pixels) * kBaseDpi / dpi) : pixels;
+}
+constexpr int32_t screenPixels(int32_t layout, int32_t dpi) {
+    return dpi > 0 ? static_cast<int32_t>(static_cast<int64_t>(layout) * dpi / kBaseDpi) : layout;
+}

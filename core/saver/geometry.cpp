@@ -2,6 +2,7 @@
 
 #include "core/ports/screen.h"
 #include "core/ports/types.h"
+#include "core/settings/store.h"
 
 BlockGeometry geometry = {};
 DisplayPosition displayPosition = {};
@@ -56,13 +57,17 @@ void clampField(Settings& s, int32_t Settings::*field, int32_t w, int32_t h) {
 
 }  // namespace
 
-void normaliseGeometry() {
+namespace {
+
+// The passes on a screen of that many pixels; see normaliseGeometry.
+void normaliseGeometryOn(int32_t screenW, int32_t screenH) {
     Settings& s = settings;
     BlockGeometry& g = geometry;
+    const int32_t w = usableWidth(screenW);
+    const int32_t h = usableHeight(screenH);
 
     // Each bound uses the values already clamped in the same pass.
     for (;;) {
-        const int32_t w = usableWidth(screenWidth());
         clampField(s, &Settings::xSize, w, 0);
         clampField(s, &Settings::xSpace, w, 0);
         clampField(s, &Settings::xSpace2, w, 0);
@@ -77,7 +82,6 @@ void normaliseGeometry() {
     }
 
     for (;;) {
-        const int32_t h = usableHeight(screenHeight());
         clampField(s, &Settings::ySize, 0, h);
         clampField(s, &Settings::ySpace, 0, h);
         clampField(s, &Settings::ySpace5, 0, h);
@@ -95,6 +99,89 @@ void normaliseGeometry() {
     clampField(s, &Settings::Speed, 0, 0);
     clampField(s, &Settings::Gravity, 0, 0);
     g.pairPitch = 2 * s.xSize + s.xSpace + s.xSpace2;
+}
+
+// The layout fields, in the order of the record.
+constexpr int32_t Settings::*kLayoutFields[] = {&Settings::xSize, &Settings::xSpace,  &Settings::xSpace2,
+                                                &Settings::ySize, &Settings::ySpace,  &Settings::ySpace5};
+
+// A length of 96-DPI pixels on a display of dpi, to the nearest pixel
+// (halves away from zero, so that a length and its negative stay opposite).
+int32_t scaledLength(int32_t length, int32_t dpi) {
+    const int64_t scaled = static_cast<int64_t>(length) * dpi;
+    const int64_t half = kBaseDpi / 2;
+    return static_cast<int32_t>(scaled >= 0 ? (scaled + half) / kBaseDpi : -((-scaled + half) / kBaseDpi));
+}
+
+// What loadSettings would give the field now: the value of this run from
+// here on, never stored (see store.h).
+void keepForThisRun(int32_t Settings::*member) {
+    for (int i = 0; i < kSettingCount; ++i)
+        if (kSettingFields[i].member == member) overrideForThisRun(i, settings.*member);
+}
+
+}  // namespace
+
+void normaliseGeometry() { normaliseGeometryOn(screenWidth(), screenHeight()); }
+
+bool layoutOverlaps() {
+    const Settings& s = settings;
+    return s.xSpace < 0 || s.xSpace2 < 0 || s.ySpace < 0 || s.ySpace5 < 0;
+}
+
+int32_t pictureHeight(int32_t rows) {
+    const Settings& s = settings;
+    if (rows <= 0) return 0;
+    int32_t h = rows * (s.ySize + s.ySpace) - s.ySpace;
+    if (rows > 5) {
+        h += geometry.groupGap;
+        // The fifth block's top, where the gap above it is negative
+        // enough to bring the sixth below it.
+        const int32_t five = 5 * s.ySize + 4 * s.ySpace;
+        if (h < five) h = five;
+    }
+    return h;
+}
+
+int32_t coveringRows(int32_t rows) {
+    if (rows > 5 && pictureHeight(rows) == pictureHeight(5)) return 5;
+    return rows;
+}
+
+void fitLayoutToScreenPixels() {
+    Settings& s = settings;
+    BlockGeometry& g = geometry;
+    const int32_t dpi = screenDpi();
+    const int32_t w = screenPixels(screenWidth(), dpi);
+    const int32_t h = screenPixels(screenHeight(), dpi);
+    if (dpi != kBaseDpi) {
+        for (int32_t Settings::*field : kLayoutFields) s.*field = scaledLength(s.*field, dpi);
+        normaliseGeometryOn(w, h);
+        for (int32_t Settings::*field : kLayoutFields) keepForThisRun(field);
+    }
+    // The reserve holds the tallest column, unless its blocks overlap so
+    // that they reach above it; the tallest picture must fit the screen.
+    const int32_t usable = usableHeight(h);
+    bool shrunk = false;
+    for (;;) {
+        const int32_t tallest = pictureHeight(9);
+        if (tallest <= g.totalHeight) break;
+        if (tallest < usable) {
+            g.totalHeight = tallest;
+            g.freeY = atLeast(usable - tallest, 1);
+            break;
+        }
+        --s.ySize;
+        --s.ySpace;
+        --s.ySpace5;
+        normaliseGeometryOn(w, h);
+        shrunk = true;
+    }
+    if (shrunk) {
+        keepForThisRun(&Settings::ySize);
+        keepForThisRun(&Settings::ySpace);
+        keepForThisRun(&Settings::ySpace5);
+    }
 }
 
 bool settingRange(const SettingField& field, const Settings& s, int32_t screenWidth, int32_t screenHeight,

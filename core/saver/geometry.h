@@ -27,8 +27,32 @@ extern BlockGeometry geometry;
 extern DisplayPosition displayPosition;
 
 // Forces the layout values, Speed and Gravity into ranges that fit the full
-// screen and computes the geometry.
+// screen (screenWidth and screenHeight: its size in 96-DPI pixels) and
+// computes the geometry.
 void normaliseGeometry();
+
+// The saver's layout for its run, after normaliseGeometry. On a display
+// of another DPI than kBaseDpi every layout value becomes as many of the
+// display's own pixels as cover the same length (25 at 96 DPI, 50 at 192),
+// fitted to the screen's pixels. Where the blocks overlap (a gap below
+// zero) the tallest column can reach above the height that the geometry
+// reserves for it: the reserve then becomes that column's height, and
+// where that does not fit the screen the vertical values shrink as
+// normaliseGeometry shrinks them. The values it changes are this run's
+// (overrideForThisRun): the settings keep theirs.
+void fitLayoutToScreenPixels();
+
+// Whether blocks can overlap: a gap below zero.
+bool layoutOverlaps();
+
+// The height, from the group's bottom edge, of a column of that many
+// blocks (0 ... 9) and of every lower one: the top of its highest block.
+int32_t pictureHeight(int32_t rows);
+
+// The rows whose rectangle (groupRect) holds a column of that many blocks
+// and every lower one: rows itself, or 5 where the fifth block's top lies
+// above every block over it (a gap above the fifth far below zero).
+int32_t coveringRows(int32_t rows);
 
 // The range a field is kept in, both ends included.
 struct SettingRange {

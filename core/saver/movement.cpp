@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/ports/clock.h"
+#include "core/ports/screen.h"
 #include "core/saver/geometry.h"
 #include "core/saver/random.h"
 
@@ -60,8 +61,13 @@ bool planLeg() {
         // divides by it.
         if (m.halfSq == 0) m.halfSq = 1;
         m.progress = 0;
-        const int32_t k = (m.legLength / 100 + 1) * settings.Speed;
-        m.legSpeed = static_cast<int32_t>(r250Next() % k) + k / 2 + 2;
+        if (m.dpi == kBaseDpi) {
+            const int32_t k = (m.legLength / 100 + 1) * settings.Speed;
+            m.legSpeed = static_cast<int32_t>(r250Next() % k) + k / 2 + 2;
+        } else {
+            const int32_t k = (layoutPixels(m.legLength, m.dpi) / 100 + 1) * settings.Speed;
+            m.legSpeed = screenPixels(static_cast<int32_t>(r250Next() % k) + k / 2 + 2, m.dpi);
+        }
         return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include "core/finetune/finetune.h"
 #include "core/ports/clock.h"
 #include "core/ports/draw.h"
+#include "core/ports/screen.h"
 #include "core/ports/window.h"
 #include "core/saver/geometry.h"
 #include "core/saver/movement.h"
@@ -21,9 +22,13 @@ void perSecondUpdate(WindowHandle window, const TimeOfDay& now) {
     const int32_t left = displayPosition.left;
     const int32_t bottom = displayPosition.bottom;
     const int32_t pitch = geometry.pairPitch;
-    drawPair(dc, left, bottom, now.hour, w.prevTime.hour);
-    drawPair(dc, left + pitch, bottom, now.minute, w.prevTime.minute);
-    drawPair(dc, left + 2 * pitch, bottom, now.second, w.prevTime.second);
+    if (w.overlapping) {
+        drawOverlappingTime(dc, now, w.prevTime);
+    } else {
+        drawPair(dc, left, bottom, now.hour, w.prevTime.hour);
+        drawPair(dc, left + pitch, bottom, now.minute, w.prevTime.minute);
+        drawPair(dc, left + 2 * pitch, bottom, now.second, w.prevTime.second);
+    }
     w.fullRedraw = false;
     releaseWindowContext(window, dc);
     w.prevTime = now;
@@ -35,6 +40,9 @@ void perSecondUpdate(WindowHandle window, const TimeOfDay& now) {
 void saverCreate(WindowHandle window) {
     loadSettings();
     normaliseGeometry();
+    fitLayoutToScreenPixels();
+    saverWindow.overlapping = layoutOverlaps();
+    movement.dpi = screenDpi();
     placeGroup();
     fineTuneAtCreation(window);
     restartMovementClock();
@@ -153,4 +161,37 @@ void blankStrips(DrawContext dc, const Rect& rect, const MoveStep& step) {
     } else if (step.stepY < 0) {
         blackenRect(dc, Rect{rect.left, rect.bottom + step.stepY, rect.right, rect.bottom});
     }
+}
+
+void drawOverlappingTime(DrawContext dc, const TimeOfDay& now, const TimeOfDay& previous) {
+    SaverWindowState& w = saverWindow;
+    const Settings& s = settings;
+    const int32_t digits[6] = {now.hour / 10,   now.hour % 10,   now.minute / 10,
+                               now.minute % 10, now.second / 10, now.second % 10};
+    const int32_t before[6] = {previous.hour / 10,   previous.hour % 10,   previous.minute / 10,
+                               previous.minute % 10, previous.second / 10, previous.second % 10};
+    int32_t columnLeft[6];
+    int32_t tallest = 0;
+    bool blackened = false;
+    for (int c = 0; c < 6; ++c) {
+        columnLeft[c] = displayPosition.left + (c / 2) * geometry.pairPitch + (c % 2) * (s.xSize + s.xSpace);
+        const int32_t count = digits[c];
+        if (count > tallest) tallest = count;
+        if (count == before[c] || count == before[c] + 1) continue;
+        // Ten positions for a 0, else those above the new top.
+        for (int32_t i = count; i < 10; ++i) blackenRect(dc, blockRect(columnLeft[c], displayPosition.bottom, i));
+        blackened = true;
+    }
+    const bool whole = blackened || w.fullRedraw;
+    if (w.blockImage != nullptr) {
+        for (int c = 0; c < 6; ++c) {
+            const int32_t count = digits[c];
+            if (!whole && count != before[c] + 1) continue;
+            for (int32_t i = whole ? 0 : count - 1; i < count; ++i) {
+                const Rect r = blockRect(columnLeft[c], displayPosition.bottom, i);
+                copyBlockImage(dc, w.blockImage, r.left, r.top, s.xSize, s.ySize);
+            }
+        }
+    }
+    w.maxRows = coveringRows(tallest);
 }

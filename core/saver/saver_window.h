@@ -18,9 +18,12 @@ struct SaverWindowState {
     uint32_t pauseWindow;
     TimeOfDay prevTime;
     uint32_t timerId;
+    // Blocks may overlap (layoutOverlaps): each second is drawn as a whole
+    // (see drawOverlappingTime).
+    bool overlapping;
 };
 
-constexpr SaverWindowState initialSaverWindow = {nullptr, nullptr, true, 9, false, 0, {}, 0};
+constexpr SaverWindowState initialSaverWindow = {nullptr, nullptr, true, 9, false, 0, {}, 0, false};
 
 extern SaverWindowState saverWindow;
 
@@ -58,3 +61,14 @@ void drawPair(DrawContext dc, int32_t x, int32_t bottom, int32_t value, int32_t 
 // count is the column's digit, previous the digit it showed before.
 void drawColumn(DrawContext dc, int32_t x, int32_t bottom, int32_t count, int32_t previous);
 void blankStrips(DrawContext dc, const Rect& rect, const MoveStep& step);
+
+// The per-second drawing of a layout whose blocks overlap, where a column
+// cannot be blackened alone without taking pixels of the blocks it
+// overlaps: every blackening of the second comes first (a column that
+// became 0 all ten positions, one that jumped those above its new top),
+// then every block of the time is drawn again where any blackening was
+// made or a full redraw is due, else only each column's new top block.
+// Blocks are drawn over what is there (copyBlockImage paints the block's
+// shape alone), so the picture is that of the time drawn afresh on black.
+// maxRows becomes the rows whose rectangle holds it all (coveringRows).
+void drawOverlappingTime(DrawContext dc, const TimeOfDay& now, const TimeOfDay& previous);

@@ -16,6 +16,6 @@ void setFullScreenSize(int32_t width, int32_t height) {
 
 void setScreenDpi(int32_t dpi) { fullDpi = dpi; }
 
-int32_t screenWidth() { return fullWidth; }
-int32_t screenHeight() { return fullHeight; }
+int32_t screenWidth() { return layoutPixels(fullWidth, fullDpi); }
+int32_t screenHeight() { return layoutPixels(fullHeight, fullDpi); }
 int32_t screenDpi() { return fullDpi; }

@@ -9,6 +9,8 @@
 
 #include "core/ports/screen.h"
 
+// In the display's own pixels; screenWidth and screenHeight report them in
+// 96-DPI pixels (layoutPixels) at the DPI set below.
 void setFullScreenSize(int32_t width, int32_t height);
 
 // The display's DPI as the front end found it; kBaseDpi until it is set.

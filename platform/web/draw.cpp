@@ -117,7 +117,8 @@ uint32_t webBrushColour(Brush brush) { return reinterpret_cast<WebBrush*>(brush)
 BlockImage makeBlockImage(DrawContext dc, int32_t width, int32_t height, Brush brush, bool rectangular) {
     if (dc == nullptr || width <= 0 || height <= 0) return nullptr;
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    blockPixels(rgba.data(), width, height, brush != nullptr ? webBrushColour(brush) : 0, rectangular, true);
+    // Transparent around the block, so that a copy paints its shape alone.
+    blockPixels(rgba.data(), width, height, brush != nullptr ? webBrushColour(brush) : 0, rectangular, false);
     const int canvas = webMakeImage(rgba.data(), width, height);
     if (canvas == 0) return nullptr;
     return reinterpret_cast<BlockImage>(new WebBlockImage{canvas});

@@ -21,6 +21,6 @@ void setWebScreenSize(int32_t width, int32_t height) {
 
 void setWebScreenDpi(int32_t dpi) { pageDpi = dpi; }
 
-int32_t screenWidth() { return pageWidth; }
-int32_t screenHeight() { return pageHeight; }
+int32_t screenWidth() { return layoutPixels(pageWidth, pageDpi); }
+int32_t screenHeight() { return layoutPixels(pageHeight, pageDpi); }
 int32_t screenDpi() { return pageDpi; }

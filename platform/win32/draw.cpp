@@ -75,7 +75,8 @@ void freeBlockImage(BlockImage blockImage) {
 
 void copyBlockImage(DrawContext dc, BlockImage blockImage, int32_t x, int32_t y, int32_t width, int32_t height) {
     const auto* image = reinterpret_cast<const Win32BlockImage*>(blockImage);
-    BitBlt(toHdc(dc), x + primaryOrigin.x, y + primaryOrigin.y, width, height, image->dc, 0, 0, SRCCOPY);
+    // OR'ed on: the image's black corners leave what is under them.
+    BitBlt(toHdc(dc), x + primaryOrigin.x, y + primaryOrigin.y, width, height, image->dc, 0, 0, SRCPAINT);
 }
 
 void blackenRect(DrawContext dc, const Rect& rect) {

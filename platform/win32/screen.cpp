@@ -2,6 +2,6 @@
 
 #include "core/ports/screen.h"
 
-int32_t screenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
-int32_t screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+int32_t screenWidth() { return layoutPixels(GetSystemMetrics(SM_CXSCREEN), screenDpi()); }
+int32_t screenHeight() { return layoutPixels(GetSystemMetrics(SM_CYSCREEN), screenDpi()); }
 int32_t screenDpi() { return kBaseDpi; }

@@ -86,8 +86,14 @@ void copyBlockImage(DrawContext dc, BlockImage image, int32_t x, int32_t y, int3
     x += d.originX;
     y += d.originY;
     if (x >= d.width || y >= d.height || x + width <= 0 || y + height <= 0) return;
-    XCopyArea(d.display, reinterpret_cast<X11BlockImage*>(image)->pixmap, d.window, gcOf(dc), 0, 0,
+    // OR'ed on, where black is pixel 0 (every true-colour visual): the
+    // image's black corners then leave what is under them.
+    const GC gc = gcOf(dc);
+    const bool orOn = d.black == 0;
+    if (orOn) XSetFunction(d.display, gc, GXor);
+    XCopyArea(d.display, reinterpret_cast<X11BlockImage*>(image)->pixmap, d.window, gc, 0, 0,
               static_cast<unsigned>(width), static_cast<unsigned>(height), x, y);
+    if (orOn) XSetFunction(d.display, gc, GXcopy);
 }
 
 void blackenRect(DrawContext dc, const Rect& rect) {

@@ -79,6 +79,7 @@ class FreshRender {
         }
         for (const Rect& r : drawn_) paint(window, r.left, r.top, nullptr);
         drawn_.clear();
+        // Blackened first, then drawn: overlapping blocks keep both shapes.
         const int32_t pairPitch = 2 * s.xSize + s.xSpace + s.xSpace2;
         const int32_t digits[6] = {t.hour / 10,   t.hour % 10,   t.minute / 10,
                                    t.minute % 10, t.second / 10, t.second % 10};
@@ -100,8 +101,10 @@ class FreshRender {
             if (y + j < 0 || y + j >= window.height) continue;
             for (int32_t i = 0; i < block_.width; ++i) {
                 if (x + i < 0 || x + i >= window.width) continue;
-                expected_[static_cast<size_t>(y + j) * window.width + (x + i)] =
-                    image != nullptr ? image->pixels[static_cast<size_t>(j) * block_.width + i] : fake::kBlack;
+                uint32_t& pixel = expected_[static_cast<size_t>(y + j) * window.width + (x + i)];
+                // A block's shape over what is there, as blocks are drawn.
+                pixel = image != nullptr ? pixel | image->pixels[static_cast<size_t>(j) * block_.width + i]
+                                         : fake::kBlack;
             }
         }
     }

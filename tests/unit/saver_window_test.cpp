@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/ports/draw.h"
 #include "core/saver/geometry.h"
 #include "core/saver/movement.h"
 #include "core/saver/saver_window.h"
+#include "core/settings/store.h"
 #include "fakes/fake_platform.h"
 #include "fakes/settings_builder.h"
 
@@ -49,6 +51,8 @@ class SaverDisplay : public ::testing::Test {
     fake::Window window;
     uint32_t localMs = 0;  // local time of day, in ms after midnight
 
+    int32_t dpi = kBaseDpi;  // the display's, for the next start
+
     WindowHandle handle() { return fake::handleOf(window); }
 
     std::vector<uint32_t> picture_;
@@ -67,6 +71,7 @@ class SaverDisplay : public ::testing::Test {
         fake::reset();
         fake::state.screenWidth = screenW;
         fake::state.screenHeight = screenH;
+        fake::state.screenDpi = dpi;
         fake::state.calendar = 1766188800 + localTime / 1000;
         fake::state.milliseconds = 5000000;
         window.resize(windowW != 0 ? windowW : screenW, windowH != 0 ? windowH : screenH);
@@ -107,16 +112,15 @@ class SaverDisplay : public ::testing::Test {
                 const int count = digit == 0 ? values[pair] / 10 : values[pair] % 10;
                 const int32_t x = displayPosition.left + pair * geometry.pairPitch +
                                   digit * (settings.xSize + settings.xSpace);
-                // An empty column is black over all ten positions, also
-                // where it overlaps its neighbour.
-                for (int i = 0; i < (count == 0 ? 10 : count); ++i) {
+                // Each block's shape on black: where blocks overlap, both.
+                for (int i = 0; i < count; ++i) {
                     const Rect r = blockRect(x, displayPosition.bottom, i);
                     for (int32_t y = 0; y < img.height; ++y)
                         for (int32_t xx = 0; xx < img.width; ++xx) {
                             const int32_t px = r.left + xx, py = r.top + y;
                             if (!window.inside(px, py)) continue;
-                            picture[static_cast<size_t>(py) * window.width + px] =
-                                count == 0 ? fake::kBlack : img.pixels[static_cast<size_t>(y) * img.width + xx];
+                            picture[static_cast<size_t>(py) * window.width + px] |=
+                                img.pixels[static_cast<size_t>(y) * img.width + xx];
                         }
                 }
             }
@@ -339,6 +343,121 @@ TEST_F(SaverDisplay, AJumpOfTheTimeShowsTheNewTimeWithNothingLeftOver) {
             ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime()) << "tick " << i << " after the jump";
         }
         EXPECT_TRUE(at.left != displayPosition.left || at.bottom != displayPosition.bottom) << "the group moved";
+    }
+}
+
+// Negative gaps let blocks overlap: across a pair, across pairs, within a
+// column and around the gap above the fifth block. After every second,
+// jump and erase the window shows the time as drawn afresh on black, and
+// the moved rectangle holds every block, so that nothing trails behind.
+TEST_F(SaverDisplay, OverlappingBlocksShowTheTimeDrawnAfreshAndLeaveNoTrail) {
+    struct Case {
+        const char* what;
+        Settings settings;
+        int32_t screenW, screenH;
+        uint32_t from;    // local time of day
+        int64_t jumpMs;   // the clock set by this much once the time shows, or 0
+        bool erase;       // an erase once the time shows
+    };
+    const Settings d = defaultSettings;
+    const Case cases[] = {
+        {"the sixth block below the fifth's top", settingsFrom(d).ySpace5(-30), 1024, 768, msOf(16, 46, 5), 0, false},
+        {"a gap far below the fifth, nine rows", settingsFrom(d).ySpace5(-107).Speed(100), 1024, 768,
+         msOf(19, 59, 57), 0, false},
+        {"rows of 4 overlapping by 3, above the reserve", settingsFrom(d).xSize(1).xSpace(0).xSpace2(0).ySize(4).ySpace(-3),
+         66, 60, msOf(9, 59, 50), 0, false},
+        {"pairs overlapping, a minute forward", settingsFrom(d).xSpace2(-10).doRect(1), 1024, 768, msOf(12, 34, 5) + 200,
+         60 * 1000, false},
+        {"ellipses of a pair overlapping, back an hour", settingsFrom(d).xSpace(-15), 1024, 768, msOf(20, 9, 58),
+         -3600 * 1000, false},
+        {"ellipses in overlapping rows, erased", settingsFrom(d).ySpace(-6).xSpace2(-40), 1024, 768, msOf(18, 49, 58),
+         0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.settings, c.from - 1500, c.screenW, c.screenH);
+        ASSERT_TRUE(layoutOverlaps());
+        while (localMs < c.from + 100) ASSERT_NO_FATAL_FAILURE(tick());
+        ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime());
+        if (c.jumpMs != 0) setLocal(static_cast<uint32_t>((int64_t{localMs} + c.jumpMs + kDayMs) % kDayMs));
+        if (c.erase) {
+            DrawContext dc = getWindowContext(handle());
+            saverErase(handle(), dc);
+            releaseWindowContext(handle(), dc);
+            // Black until the next second draws the time whole.
+            const uint16_t second = saverWindow.prevTime.second;
+            while (saverWindow.prevTime.second == second) ASSERT_NO_FATAL_FAILURE(tick());
+        }
+        // Seconds of drift: every frame is the clock alone, whole.
+        const DisplayPosition at = displayPosition;
+        for (int i = 0; i < 400; ++i) {
+            ASSERT_NO_FATAL_FAILURE(tick());
+            ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime()) << "tick " << i;
+            const Rect top = blockRect(displayPosition.left, displayPosition.bottom, 4);
+            ASSERT_GE(std::min(top.top, displayPosition.bottom - pictureHeight(9)), 0) << "on the screen";
+        }
+        EXPECT_TRUE(at.left != displayPosition.left || at.bottom != displayPosition.bottom) << "the group moved";
+    }
+}
+
+// On a scaled display the settings keep their 96-DPI meaning: the clock
+// has the size it has at 100 % on a screen of the same size on the glass,
+// drawn with the display's own pixels, and the stored values stay.
+TEST_F(SaverDisplay, AScaledDisplayDrawsTheSizesOfTheGlassWithItsOwnPixels) {
+    struct Case {
+        int32_t dpi;
+        int32_t screenW, screenH;  // the same glass: 800 x 600 at 96 DPI
+        int32_t xSize, xSpace, xSpace2, ySize, ySpace, ySpace5;
+    };
+    const Case cases[] = {
+        {96, 800, 600, 25, 8, 30, 20, 2, 15},
+        {120, 1000, 750, 31, 10, 38, 25, 3, 19},  // halves away from zero: 31.25, 2.5, 18.75
+        {144, 1200, 900, 38, 12, 45, 30, 3, 23},
+        {192, 1600, 1200, 50, 16, 60, 40, 4, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        dpi = c.dpi;
+        start(settingsFrom(defaultSettings).Fine(0), msOf(12, 34, 5), c.screenW, c.screenH);
+        const Settings& s = settings;
+        EXPECT_EQ((std::vector<int32_t>{s.xSize, s.xSpace, s.xSpace2, s.ySize, s.ySpace, s.ySpace5}),
+                  (std::vector<int32_t>{c.xSize, c.xSpace, c.xSpace2, c.ySize, c.ySpace, c.ySpace5}));
+        EXPECT_LE(displayPosition.left + geometry.totalWidth, c.screenW);
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_NO_FATAL_FAILURE(tick());
+            ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime()) << "tick " << i;
+        }
+        // A save of this run (fine tuning's) keeps the stored sizes.
+        ASSERT_EQ(saveSettings(), 0);
+        EXPECT_EQ(fake::storedDword(fake::userKey(), "xSize"), 25);
+        EXPECT_EQ(fake::storedDword(fake::userKey(), "ySpace5"), 15);
+    }
+}
+
+// The group crosses the same glass in the same time at every DPI: over a
+// long run its path, counted in 96-DPI pixels, is as long (to within what
+// the whole-pixel steps lose: the more pixels, the less).
+TEST_F(SaverDisplay, AScaledDisplayMovesTheGroupAtTheSameSpeedOnTheGlass) {
+    double path96 = 0;
+    for (int32_t d : {96, 192, 144}) {
+        SCOPED_TRACE(d);
+        dpi = d;
+        // Small blocks, the default speed; the same glass at every DPI.
+        const Settings small =
+            settingsFrom(defaultSettings).xSize(4).xSpace(2).xSpace2(4).ySize(2).ySpace(2).ySpace5(4).doRect(1);
+        start(small, msOf(1, 2, 3), 480 * d / kBaseDpi, 360 * d / kBaseDpi);
+        double path = 0;
+        for (int i = 0; i < 20 * 60 * 1000 / 30; ++i) {
+            const DisplayPosition before = displayPosition;
+            ASSERT_NO_FATAL_FAILURE(tick());
+            path += std::abs(displayPosition.left - before.left) + std::abs(displayPosition.bottom - before.bottom);
+        }
+        path = path * kBaseDpi / d;
+        if (d == kBaseDpi) {
+            path96 = path;
+        } else {
+            EXPECT_NEAR(path / path96, 1.0, 0.04) << "96 DPI: " << path96 << " pixels, here " << path;
+        }
     }
 }
 
