@@ -12,7 +12,7 @@ target_link_libraries(x11_testhost PRIVATE X11::X11 X11::Xfixes)
 add_executable(x11_clockshot ${CMAKE_CURRENT_SOURCE_DIR}/e2e/clockshot.cpp)
 
 set(x11_tools $<TARGET_FILE:vexo32> $<TARGET_FILE:x11_clockshot> $<TARGET_FILE:x11_testhost>)
-foreach(case root jump monitors window_id covered settings own_window fullscreen daemon)
+foreach(case root jump monitors window_id covered scaled settings own_window fullscreen daemon)
   vexo_test(x11_e2e_${case} x11 TIMEOUT 240 COMMAND bash ${x11_dir}/${case}_test.sh ${x11_tools})
 endforeach()
 
