@@ -27,8 +27,8 @@ XineramaScreenInfo* xineramaScreens(Display* display, int& count) {
 
 }  // namespace
 
-int reportedMonitors(const XRRMonitorInfo* randr, int randrCount, const XineramaScreenInfo* xinerama,
-                     int xineramaCount, MonitorArea* monitors, int max) {
+int reportedMonitors(const XRRMonitorInfo* randr, int randrCount, const XineramaScreenInfo* xinerama, int xineramaCount,
+                     MonitorArea* monitors, int max) {
     bool anyPrimary = false;
     for (int i = 0; i < randrCount; ++i) anyPrimary |= randr[i].primary != 0;
     int n = 0;

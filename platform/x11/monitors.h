@@ -18,8 +18,8 @@ int displayMonitors(Display* display, Window window, MonitorArea* monitors, int 
 // RandR monitors, xineramaCount Xinerama screens; 0 where an extension
 // is missing or inactive): at most max monitors, in the root's
 // coordinates, into monitors; returns how many.
-int reportedMonitors(const XRRMonitorInfo* randr, int randrCount, const XineramaScreenInfo* xinerama,
-                     int xineramaCount, MonitorArea* monitors, int max);
+int reportedMonitors(const XRRMonitorInfo* randr, int randrCount, const XineramaScreenInfo* xinerama, int xineramaCount,
+                     MonitorArea* monitors, int max);
 
 // The area of window that the clock keeps to (see clock_area.h).
 Rect displayClockArea(Display* display, Window window, int32_t width, int32_t height);

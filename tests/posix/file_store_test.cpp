@@ -239,14 +239,12 @@ TEST_F(FileStore, FourBytesOfAnotherTypeReadAsTheDefault) {
         const char* data;
         int32_t xSize;
     } cases[] = {
-        {"dword:00000007", 7},
-        {"hex(4):07,00,00,00", 7},
-        {"\"abc\"", 25},               // text: a, b, c and its terminator
-        {"hex:07,00,00,00", 25},        // binary
-        {"hex(b):07,00,00,00", 25},     // a 64-bit value of four bytes
-        {"hex(5):00,00,00,07", 25},     // a big-endian DWORD
-        {"hex(2):61,62,63,00", 25},     // expandable text
-        {"hex(0):07,00,00,00", 25},     // no type
+        // Two DWORDs; then text ("abc" and its terminator), binary, a 64-bit
+        // value (hex(b)), a big-endian DWORD (hex(5)), expandable text
+        // (hex(2)) and no type (hex(0)).
+        {"dword:00000007", 7},      {"hex(4):07,00,00,00", 7},  {"\"abc\"", 25},
+        {"hex:07,00,00,00", 25},    {"hex(b):07,00,00,00", 25}, {"hex(5):00,00,00,07", 25},
+        {"hex(2):61,62,63,00", 25}, {"hex(0):07,00,00,00", 25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
