@@ -36,6 +36,7 @@ add_executable(Vexo32 WIN32
     platform/win32/scrnsave.cpp
     platform/win32/saver_proc.cpp
     platform/win32/config_proc.cpp
+    platform/win32/dialog_icons.cpp
     res/vexo32.rc
 )
 set_target_properties(Vexo32 PROPERTIES SUFFIX ".scr" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
