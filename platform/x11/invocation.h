@@ -41,7 +41,7 @@ enum class Target {
     OwnWindow,   // a window of its own
     FullScreen,  // a window of its own, full screen, that input ends
     Screen,      // a window that stands for the whole screen
-    Preview,     // a window of any size; the geometry is the X screen's
+    Preview,     // a window of any size, which the clock fills
 };
 
 // -geometry: which of its parts were given, as XParseGeometry tells.

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "core/ports/clock.h"
-#include "core/settings/store.h"
 #include "platform/posix/finetune_command.h"
 #include "platform/posix/screen.h"
 #include "platform/posix/settings_command.h"
@@ -16,8 +15,10 @@ namespace {
 // --show and --set normalise against the screen, as the dialog does.
 void fitToScreen(const Invocation& invocation) {
     int width = 0, height = 0;
-    if (displayScreenSize(invocation.display, width, height)) {
+    int32_t dpi = kBaseDpi;
+    if (displayScreenSize(invocation.display, width, height, dpi)) {
         setFullScreenSize(width, height);
+        setScreenDpi(dpi);
     } else {
         std::fprintf(stderr, "vexo32: no X display: sizes are not fitted to a screen\n");
     }
@@ -47,7 +48,5 @@ int main(int argc, char** argv) {
         case Action::Run:
             break;
     }
-    // The settings given for this run stand in for the stored ones.
-    for (const SettingChange& c : invocation.settings) overrideForThisRun(c.field, c.value);
     return runSaver(invocation);
 }

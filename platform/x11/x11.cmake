@@ -9,6 +9,7 @@ set(VEXO_X11_SOURCES
     invocation.cpp
     clock_area.cpp
     monitors.cpp
+    display_dpi.cpp
 )
 list(TRANSFORM VEXO_X11_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 # The scroll's arithmetic, shared with the web adapters.

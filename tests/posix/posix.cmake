@@ -15,6 +15,7 @@ set(VEXO_PLATFORM_UNIT_TEST_SOURCES
     x11/scroll_source_test.cpp
     x11/event_loop_test.cpp
     x11/clock_area_test.cpp
+    x11/display_dpi_test.cpp
     x11/reported_monitors_test.cpp
 )
 foreach(core ${VEXO_CORE_VARIANTS})
