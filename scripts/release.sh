@@ -20,6 +20,9 @@
 # In a tree unpacked from the source archive, which has no .git, it makes
 # everything but the source archive itself.
 set -euo pipefail
+# What is made is read by everyone, whatever the builder's umask: the
+# package keeps the modes of its folders and members as they were made.
+umask 022
 cd "$(dirname "$0")/.."
 root="$PWD"
 scripts/deps.sh
