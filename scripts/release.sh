@@ -55,17 +55,30 @@ if [ "$(git rev-parse --show-toplevel 2>/dev/null || true)" = "$(pwd -P)" ]; the
   fi
 fi
 
+work="$(mktemp -d "${TMPDIR:-/tmp}/vexo-release.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+# The four builds at once, each from scratch; the output of one that fails.
 jobs="$(nproc 2>/dev/null || echo 2)"
+builds=(linux win32 win64 web)
 rm -rf build/release
-for build in linux win32 win64 web; do
-  cmake --preset "release-$build" >/dev/null
-  cmake --build --preset "release-$build" -j "$jobs" >/dev/null
+pids=()
+for build in "${builds[@]}"; do
+  (cmake --preset "release-$build" && cmake --build --preset "release-$build" -j "$jobs") >"$work/$build.log" 2>&1 &
+  pids+=("$!")
 done
+failed=0
+for i in "${!builds[@]}"; do
+  if ! wait "${pids[i]}"; then
+    echo "release: the ${builds[i]} build failed:" >&2
+    tail -n 40 "$work/${builds[i]}.log" >&2
+    failed=1
+  fi
+done
+[ "$failed" -eq 0 ] || exit 1
 
 rm -rf dist
 mkdir -p dist
-work="$(mktemp -d "${TMPDIR:-/tmp}/vexo-release.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
 
 installer/package.sh build/release/win32 build/release/win64 "$work/windows"
 cp "$work/windows/Vexo32-Setup.exe" "$work"/windows/Vexo32-*.zip dist/
