@@ -7,9 +7,19 @@
 #
 #   installer/package.sh WIN32-BUILD-DIR WIN64-BUILD-DIR OUT-DIR
 #
-# scripts/build.sh runs it after building both. The saver's name, file name,
-# version and maker are read from its resource script, the one place that
-# holds them. A zip of another version left in OUT-DIR is removed.
+# scripts/build.sh and scripts/release.sh run it after building both. The
+# saver's name, file name, version and maker are read from its resource
+# script, the one place that holds them. A zip of another version left in
+# OUT-DIR is removed.
+#
+# Both are the same byte for byte whenever they are made from the same
+# builds: every file in them is dated by the commit (SOURCE_DATE_EPOCH,
+# scripts/source-date-epoch.sh).
+#
+# With a code-signing certificate and its key named by VEXO32_SIGN_CERT and
+# VEXO32_SIGN_KEY (PEM files, see installer/sign.sh) both savers, the
+# setup and the uninstaller it writes are signed; without them nothing is,
+# and it says so.
 set -euo pipefail
 
 if [ "$#" -ne 3 ]; then
@@ -18,13 +28,29 @@ if [ "$#" -ne 3 ]; then
 fi
 here="$(cd "$(dirname "$0")" && pwd)"
 rc="$here/../res/vexo32.rc"
-scr32="$(realpath "$1")/Vexo32.scr"
-scr64="$(realpath "$2")/Vexo32.scr"
+built32="$(realpath "$1")/Vexo32.scr"
+built64="$(realpath "$2")/Vexo32.scr"
 icon="$(realpath "$1")/res/ellipses.ico"  # icon 100 as a file, made by the resource build
 out="$(realpath -m "$3")"
-for f in "$rc" "$scr32" "$scr64" "$icon"; do
+for f in "$rc" "$built32" "$built64" "$icon"; do
   if [ ! -f "$f" ]; then echo "package: $f is missing" >&2; exit 1; fi
 done
+SOURCE_DATE_EPOCH="$("$here/../scripts/source-date-epoch.sh")"
+export SOURCE_DATE_EPOCH
+
+# Signing: both names or neither.
+sign=""
+if [ -n "${VEXO32_SIGN_CERT:-}" ] || [ -n "${VEXO32_SIGN_KEY:-}" ]; then
+  for variable in VEXO32_SIGN_CERT VEXO32_SIGN_KEY; do
+    if [ -z "${!variable:-}" ] || [ ! -f "${!variable}" ] || [ ! -r "${!variable}" ]; then
+      echo "package: $variable names no readable file: set both VEXO32_SIGN_CERT and VEXO32_SIGN_KEY to sign, or neither" >&2
+      exit 1
+    fi
+  done
+  sign="$here/sign.sh"
+else
+  echo "package: not signed (VEXO32_SIGN_CERT and VEXO32_SIGN_KEY are not set)"
+fi
 
 # rc_value KEY: the value of a string of the version block.
 rc_value() { sed -n "s/^ *VALUE \"$1\", \"\\(.*\\)\".*$/\\1/p" "$rc"; }
@@ -60,24 +86,43 @@ mkdir -p "$out"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vexo-package.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
+# What goes into both downloads: the two savers, signed where a key is
+# given, dated by the commit (the setup keeps each file's date).
+scr32="$work/x86/${fact[SCR_NAME]}" scr64="$work/x64/${fact[SCR_NAME]}"
+mkdir -p "$work/x86" "$work/x64"
+cp "$built32" "$scr32"
+cp "$built64" "$scr64"
+if [ -n "$sign" ]; then
+  "$sign" "$scr32"
+  "$sign" "$scr64"
+fi
+touch -d "@$SOURCE_DATE_EPOCH" "$scr32" "$scr64"
+
 # The setup program.
 kib() { echo $((($(stat -c %s "$1") + 1023) / 1024)); }
 defines=()
 for name in "${!fact[@]}"; do defines+=("-D$name=${fact[$name]}"); done
+if [ -n "$sign" ]; then
+  # makensis runs the signing command through the shell: its paths go in
+  # double quotes, where these characters would still count.
+  for path in "$sign" "$work"; do
+    if [[ "$path" == *[\"\$\\\`\'%]* ]]; then
+      echo "package: cannot sign the setup from $path: its path holds a quote, \$, %, \\ or \`" >&2
+      exit 1
+    fi
+  done
+  defines+=("-DSIGN=$sign")
+fi
 makensis -V2 -WX -INPUTCHARSET UTF8 "${defines[@]}" \
   "-DSCR32=$scr32" "-DSCR64=$scr64" "-DSCR32_KIB=$(kib "$scr32")" "-DSCR64_KIB=$(kib "$scr64")" "-DICON=$icon" "-DOUTFILE=$work/Vexo32-Setup.exe" \
   "$here/vexo32.nsi"
 mv -f "$work/Vexo32-Setup.exe" "$out/Vexo32-Setup.exe"
 
-# The zip: the README in Windows line ends, both savers in their folders.
-# Only the files are entries (no folder entries), in this order.
+# The zip: the README in Windows line ends, both savers in their folders,
+# in this order.
 zip_name="Vexo32-$version.zip"
-mkdir -p "$work/zip/x86" "$work/zip/x64"
-sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$here/README.txt" >"$work/zip/README.txt"
-touch -r "$scr32" "$work/zip/README.txt"
-cp -p "$scr32" "$work/zip/x86/${fact[SCR_NAME]}"
-cp -p "$scr64" "$work/zip/x64/${fact[SCR_NAME]}"
-(cd "$work/zip" && zip -q -X -D -9 "$work/$zip_name" README.txt "x86/${fact[SCR_NAME]}" "x64/${fact[SCR_NAME]}")
+sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' "$here/README.txt" >"$work/README.txt"
+"$here/../scripts/reproducible-zip.sh" "$work/$zip_name" "$work" README.txt "x86/${fact[SCR_NAME]}" "x64/${fact[SCR_NAME]}"
 for old in "$out"/Vexo32-[0-9]*.zip; do
   if [ -f "$old" ] && [ "$(basename "$old")" != "$zip_name" ]; then rm -f "$old"; fi
 done

@@ -16,7 +16,8 @@
 ;   COMPANY, PRODUCT, COPYRIGHT   CompanyName, ProductName, LegalCopyright
 ; and the files: SCR32 and SCR64 (the two builds) with their sizes in KiB
 ; (SCR32_KIB, SCR64_KIB), ICON (the saver's icon
-; 100 as an .ico file) and OUTFILE (the setup program to write).
+; 100 as an .ico file) and OUTFILE (the setup program to write); where a key
+; is given, SIGN (installer/sign.sh, which signs a program in place).
 ;
 ; Command line, besides NSIS's own:
 ;   Vexo32-Setup.exe /S                 installs with the default choices
@@ -45,6 +46,14 @@ ManifestSupportedOS all
 
 Name "${SAVER_NAME}"
 OutFile "${OUTFILE}"
+
+; Signed: the uninstaller as makensis writes it, before it goes into the
+; setup (so the one the setup writes carries the signature), and then the
+; setup itself. makensis stops when signing fails.
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"' = 0
+  !finalize '"${SIGN}" "%1"' = 0
+!endif
 BrandingText "${PRODUCT} ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show

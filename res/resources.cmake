@@ -25,6 +25,7 @@ ExternalProject_Add(vexo_res_tools
   SOURCE_DIR ${PROJECT_SOURCE_DIR}/res/tools
   BINARY_DIR ${VEXO_RES_TOOLS_DIR}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${VEXO_HOST_CXX}
+             -DVEXO_RESOURCE_TESTS=${VEXO_BUILD_TESTS}
   BUILD_ALWAYS ON  # its own build knows what is up to date
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${VEXO_ICON_COMPILER}
@@ -81,6 +82,10 @@ endif()
 target_link_options(Vexo32 PRIVATE -Wl,--require-defined=${VEXO_SYMBOL_PREFIX}kModuleDescription)
 
 # --- tests --------------------------------------------------------------------
+
+if(NOT VEXO_BUILD_TESTS)
+  return()
+endif()
 
 vexo_test(res_icon_compiler res COMMAND ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests ${VEXO_ICON_COMPILER})
 vexo_test(res_scr_resources res COMMAND ${VEXO_RES_TOOLS_DIR}/scr_resources_test $<TARGET_FILE:Vexo32>)

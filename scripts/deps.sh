@@ -19,6 +19,7 @@ packages=(
   xscreensaver xscreensaver-data
   valgrind libbenchmark-dev procps
   nsis zip unzip
+  git osslsigncode openssl diffoscope-minimal xxd faketime
   systemd
   emscripten chromium
 )

@@ -8,12 +8,15 @@ if(IS_ABSOLUTE "${VEXO32_SYSTEMD_UNIT_DIR}")
   message(FATAL_ERROR "VEXO32_SYSTEMD_UNIT_DIR is a folder under the install prefix, not the absolute ${VEXO32_SYSTEMD_UNIT_DIR}")
 endif()
 
-# The service names the command by the prefix of the install at hand.
+# The service names the command by the prefix of the install at hand. It
+# is read by everyone and written by root alone, whatever the mode of its
+# source in the checkout at hand.
 install(CODE "
   set(VEXO32_FINETUNE_COMMAND \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vexo32\")
   set(unit \"\${CMAKE_INSTALL_PREFIX}/${VEXO32_SYSTEMD_UNIT_DIR}/vexo32-finetune.service\")
   message(STATUS \"Installing: \$ENV{DESTDIR}\${unit}\")
-  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/vexo32-finetune.service.in\" \"\$ENV{DESTDIR}\${unit}\" @ONLY)
+  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/vexo32-finetune.service.in\" \"\$ENV{DESTDIR}\${unit}\" @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")
 " COMPONENT x11saver)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/vexo32-finetune.timer DESTINATION ${VEXO32_SYSTEMD_UNIT_DIR} COMPONENT x11saver)

@@ -85,4 +85,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL x11saver)
+# Dated by the commit, not by the packing (cpack_project.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project.cmake)
+set(CPACK_VEXO32_SOURCE_DATE_EPOCH_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/source-date-epoch.sh)
 include(CPack)
