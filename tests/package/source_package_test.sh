@@ -8,8 +8,9 @@
 #   - lintian finds neither an error nor a warning in either;
 #   - the binary package's version is VERSION's, its description
 #     debian/control's as text, and it holds the same files as the package
-#     cpack makes of the build (the same contents, but the binary, which
-#     the two build with other compiler flags);
+#     cpack makes of the build (the same owners, modes and contents, but
+#     the binary, which the two build with other compiler flags), with the
+#     same fields and dependencies;
 #   - its maintainer scripts, run with the systemd helpers they call
 #     recorded, enable and start the fine-tuning timer on install, stop it
 #     on removal (when its unit goes), and on purge remove the links that
@@ -74,12 +75,24 @@ cpack_deb="$work/cpack/vexo32_${version}_amd64.deb"
 [ -f "$cpack_deb" ] || fail "cpack made no $(basename "$cpack_deb")"
 dpkg-deb -x "$deb" "$work/source-root"
 dpkg-deb -x "$cpack_deb" "$work/cpack-root"
-# listing ROOT: every path with its type, mode and link target.
-listing() { (cd "$1" && find . -printf '%p %y %m %l\n' | LC_ALL=C sort); }
-if [ "$(listing "$work/source-root")" != "$(listing "$work/cpack-root")" ]; then
-  diff <(listing "$work/cpack-root") <(listing "$work/source-root") >&2 || true
+# listing DEB: every path with its mode, owner, link target and size (the
+# binary's left out), without the dates and the archive's root.
+listing() {
+  dpkg-deb -c "$1" | awk '$6 != "./" { size = $6 == "./usr/bin/vexo32" ? "-" : $3; $3 = size; $4 = $5 = ""; print }' |
+    LC_ALL=C sort -k 4
+}
+if [ "$(listing "$deb")" != "$(listing "$cpack_deb")" ]; then
+  diff <(listing "$cpack_deb") <(listing "$deb") >&2 || true
   fail "the two packages hold other files (< cpack's, > the source package's)"
 fi
+for name in Package Architecture Section Priority Maintainer Suggests Description; do
+  [ "$(dpkg-deb -f "$deb" "$name")" = "$(dpkg-deb -f "$cpack_deb" "$name")" ] ||
+    fail "the packages' $name differ: '$(dpkg-deb -f "$deb" "$name")' and cpack's '$(dpkg-deb -f "$cpack_deb" "$name")'"
+done
+# depends DEB: the packages it depends on, without their versions.
+depends() { dpkg-deb -f "$1" Depends | tr ',' '\n' | sed -E 's/^ *([^ ]+).*/\1/' | LC_ALL=C sort; }
+[ "$(depends "$deb")" = "$(depends "$cpack_deb")" ] ||
+  fail "the packages depend on others: $(dpkg-deb -f "$deb" Depends), and cpack's on $(dpkg-deb -f "$cpack_deb" Depends)"
 while read -r path; do
   case "$path" in
     ./usr/bin/vexo32) ;;  # built with the flags of each
@@ -89,7 +102,7 @@ done < <(cd "$work/source-root" && find . -type f)
 for root in source-root cpack-root; do
   [ "$("$work/$root/usr/bin/vexo32" --version)" = "vexo32 $version" ] || fail "the vexo32 of $root does not run"
 done
-ok "both packages hold the same $(cd "$work/source-root" && find . -type f -o -type l | wc -l) files, the same but for the binary"
+ok "both packages hold the same $(cd "$work/source-root" && find . -type f -o -type l | wc -l) files, the same but for the binary, and give the same fields"
 
 # --- the maintainer scripts ------------------------------------------------------------
 
