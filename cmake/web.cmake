@@ -3,7 +3,7 @@
 # unit tests on Node.
 
 # GoogleTest from source, built with emscripten, for the adapters' tests.
-if(VEXO_BUILD_TESTS)
+if(BUILD_TESTING)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

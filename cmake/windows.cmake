@@ -2,7 +2,7 @@
 
 # GoogleTest from source, built with the cross compiler, for the tests and
 # the fakes.
-if(VEXO_BUILD_TESTS)
+if(BUILD_TESTING)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

@@ -4,7 +4,8 @@
 # by icon_compiler, a program of ours that runs on the build machine: the
 # Windows builds are cross builds, so res/tools is built as an external
 # project with the machine's own compiler. The resource script finds what it
-# makes in ${PROJECT_BINARY_DIR}/res.
+# makes in ${PROJECT_BINARY_DIR}/res, beside the version header and the
+# manifest made from res/version.h.in and res/vexo32.manifest.in.
 #
 # Tests (all named res_*):
 #   res_icon_compiler   the icon compiler's own tests, natively
@@ -25,12 +26,13 @@ ExternalProject_Add(vexo_res_tools
   SOURCE_DIR ${PROJECT_SOURCE_DIR}/res/tools
   BINARY_DIR ${VEXO_RES_TOOLS_DIR}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${VEXO_HOST_CXX}
-             -DVEXO_RESOURCE_TESTS=${VEXO_BUILD_TESTS}
+             -DVEXO_RESOURCE_TESTS=${BUILD_TESTING}
   BUILD_ALWAYS ON  # its own build knows what is up to date
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${VEXO_ICON_COMPILER}
                    ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests
-                   ${VEXO_RES_TOOLS_DIR}/scr_resources_test)
+                   ${VEXO_RES_TOOLS_DIR}/scr_resources_test
+                   ${VEXO_RES_TOOLS_DIR}/pe_version)
 
 set(VEXO_RES_OUT ${PROJECT_BINARY_DIR}/res)
 set(VEXO_PICTURES ${PROJECT_SOURCE_DIR}/res/pictures)
@@ -67,9 +69,19 @@ add_custom_command(OUTPUT ${crayon_outputs} ${VEXO_RES_OUT}/crayon.cur
   VERBATIM)
 list(APPEND VEXO_PICTURE_OUTPUTS ${crayon_outputs})
 
+# The version, as the version block and the manifest give it: 1.2.0 is
+# the numbers 1, 2, 0, 0, the text "1, 2, 0, 0" and the assembly version
+# 1.2.0.0.
+set(VEXO32_FILE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+string(REPLACE "." ", " VEXO32_VERSION_TEXT ${VEXO32_FILE_VERSION})
+set(VEXO32_VERSION_NUMBERS ${VEXO32_VERSION_TEXT})
+configure_file(${PROJECT_SOURCE_DIR}/res/version.h.in ${VEXO_RES_OUT}/version.h @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/res/vexo32.manifest.in ${VEXO_RES_OUT}/vexo32.manifest @ONLY)
+
 add_custom_target(vexo_pictures DEPENDS ${VEXO_PICTURE_OUTPUTS} ${VEXO_RES_OUT}/crayon.cur)
 add_dependencies(Vexo32 vexo_pictures)
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/res/vexo32.rc APPEND PROPERTY OBJECT_DEPENDS ${VEXO_PICTURE_OUTPUTS})
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/res/vexo32.rc APPEND PROPERTY OBJECT_DEPENDS ${VEXO_PICTURE_OUTPUTS}
+             ${VEXO_RES_OUT}/version.h ${VEXO_RES_OUT}/vexo32.manifest)
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/res/vexo32.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${VEXO_RES_OUT})
 
 # The module description: kept although nothing refers to it.
@@ -83,7 +95,7 @@ target_link_options(Vexo32 PRIVATE -Wl,--require-defined=${VEXO_SYMBOL_PREFIX}kM
 
 # --- tests --------------------------------------------------------------------
 
-if(NOT VEXO_BUILD_TESTS)
+if(NOT BUILD_TESTING)
   return()
 endif()
 

@@ -17,6 +17,7 @@
 #include "core/saver/saver_window.h"
 #include "core/settings/store.h"
 #include "platform/posix/screen.h"
+#include "platform/posix/tell_user.h"
 #include "platform/x11/display_dpi.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/saver_display.h"
@@ -48,12 +49,12 @@ int onXError(Display* display, XErrorEvent* e) {
     ++reportedErrors;
     char text[128] = "";
     XGetErrorText(display, e->error_code, text, sizeof text);
-    std::fprintf(stderr, "vexo32: X error: %s (request %d)\n", text, e->request_code);
+    printMessage(stderr, "X error: %s (request %d)", text, e->request_code);
     return 0;
 }
 
 int onXConnectionLost(Display*) {
-    std::fprintf(stderr, "vexo32: the connection to the X display is lost\n");
+    printMessage(stderr, "the connection to the X display is lost");
     std::exit(1);
 }
 
@@ -488,11 +489,11 @@ int runSaver(const Invocation& invocation) {
     Display* display = XOpenDisplay(invocation.display.empty() ? nullptr : invocation.display.c_str());
     if (display == nullptr) {
         const char* name = XDisplayName(invocation.display.c_str());
-        std::fprintf(stderr, "vexo32: cannot open the X display %s\n", *name != '\0' ? name : "(DISPLAY is not set)");
+        printMessage(stderr, "cannot open the X display %s", *name != '\0' ? name : "(DISPLAY is not set)");
         return 1;
     }
     if (!installSignals()) {
-        std::fprintf(stderr, "vexo32: cannot set up the signals\n");
+        printMessage(stderr, "cannot set up the signals");
         return 1;
     }
     SaverDisplay& d = saverDisplay;
@@ -524,7 +525,7 @@ int runSaver(const Invocation& invocation) {
     }
     const bool ownWindow = ownsWindow(invocation.target);
     if (!describeWindow(display, window)) {
-        std::fprintf(stderr, "vexo32: there is no window 0x%lx\n", window);
+        printMessage(stderr, "there is no window 0x%lx", window);
         return 1;
     }
     loop.rules.window = window;

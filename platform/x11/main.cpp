@@ -7,6 +7,7 @@
 #include "platform/posix/finetune_command.h"
 #include "platform/posix/screen.h"
 #include "platform/posix/settings_command.h"
+#include "platform/posix/tell_user.h"
 #include "platform/x11/event_loop.h"
 #include "platform/x11/invocation.h"
 
@@ -20,7 +21,7 @@ void fitToScreen(const Invocation& invocation) {
         setFullScreenSize(width, height);
         setScreenDpi(dpi);
     } else {
-        std::fprintf(stderr, "vexo32: no X display: sizes are not fitted to a screen\n");
+        printMessage(stderr, "no X display: sizes are not fitted to a screen");
     }
 }
 
@@ -29,13 +30,16 @@ void fitToScreen(const Invocation& invocation) {
 int main(int argc, char** argv) {
     const Invocation invocation = parseInvocation(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     if (!invocation.ok) {
-        std::fprintf(stderr, "vexo32: %s\n(vexo32 --help lists the options)\n", invocation.error.c_str());
+        printMessage(stderr, "%s (%s --help lists the options)", invocation.error.c_str(), kProgramName);
         return 2;
     }
     switch (invocation.action) {
         case Action::Help:
             std::fputs(usageText().c_str(), stdout);
             std::fputs(kFineTuneStatuses, stdout);
+            return 0;
+        case Action::Version:
+            std::printf("%s %s\n", kProgramName, VEXO32_VERSION);
             return 0;
         case Action::Show:
             fitToScreen(invocation);

@@ -39,6 +39,12 @@ e2e_init "${SETUP_TEST_NAME:-installer-$ARCH}" "${e2e_options[@]}"
 SETUP="$(realpath "$SETUP")" FILEINFO="$(realpath "$FILEINFO")"
 SETUPDRIVER="$(realpath "$SETUPDRIVER")" DIALOGTOOL="$(realpath "$DIALOGTOOL")"
 BUILT_SCR="$E2E_SCR"
+# The version every artefact states, and a line of the licence that the
+# setup shows on its licence page.
+SOURCE_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+VERSION="$(cat "$SOURCE_DIR/VERSION")"
+LICENCE_TEXT="$(grep -m1 '^Permission is hereby granted' "$SOURCE_DIR/LICENSE")"
+[ -n "$VERSION" ] && [ -n "$LICENCE_TEXT" ] || fail "no VERSION, or no licence, in $SOURCE_DIR"
 : "${WINEPREFIX:?the prefix is the one scripts/with-display.sh made}"
 drive_c="$WINEPREFIX/drive_c"
 export WINEDEBUG="${WINEDEBUG:--all}"
@@ -256,13 +262,15 @@ setup_silently() {
 }
 
 # setup_through_pages: the setup as a person goes through it, taking every
-# default: Next, Install, Finish (with its option to open the settings).
+# default: Next, Next on the licence page (which shows the licence), Install,
+# Finish (with its option to open the settings).
 setup_through_pages() {
   (cd "$E2E_WORK" && exec "$E2E_WINE" "$SETUP" >setup-pages.out 2>&1) &
   RUN_PID=$!
-  local button
-  for button in '&Next >' '&Install' '&Finish'; do
-    if ! win setupdriver "$SETUPDRIVER" "$SAVER_NAME Setup" 30 "$button"; then
+  local page button shown
+  for page in "&Next >|" "&Next >|$LICENCE_TEXT" "&Install|" "&Finish|"; do
+    IFS='|' read -r button shown <<<"$page"
+    if ! win setupdriver "$SETUPDRIVER" "$SAVER_NAME Setup" 30 "$button" ${shown:+"$shown"}; then
       shoot pages
       keep_shot pages
       fail "the setup's pages: $(out setupdriver)"
@@ -270,7 +278,7 @@ setup_through_pages() {
   done
   finish_run 30 setup-pages
   [ "$RUN_STATUS" -eq 0 ] || fail "the setup ended with status $RUN_STATUS: $(out setup-pages)"
-  log "ok: the setup went through its pages: Next, Install, Finish"
+  log "ok: the setup went through its pages: Next, the licence and Next, Install, Finish"
 
   # The settings dialog stays open after the setup has gone: it names its
   # owner window on the saver's command line, for without one the saver
@@ -299,7 +307,8 @@ check_installed() {
   expect_value "$DESKTOP" ScreenSaveActive 1
   log "ok: SCRNSAVE.EXE names it and ScreenSaveActive is 1"
 
-  # The entry under installed apps tells what the saver's own resources say.
+  # The entry under installed apps tells what the saver's own resources
+  # say, and the version VERSION gives.
   local name block version company size_scr size_uninstaller uninstaller
   name="$(fileinfo string "$SYSDIR_UNIX/Vexo32.scr" 1)"
   SAVER_NAME="$name"
@@ -307,8 +316,9 @@ check_installed() {
   version="$(version_field fixed.ProductVersion "$block")"
   company="$(version_field string.CompanyName "$block")"
   [ -n "$name" ] && [ -n "$version" ] && [ -n "$company" ] || fail "the saver's name, version or maker cannot be read"
+  [ "$version" = "$VERSION.0" ] || fail "the installed saver is version $version, not $VERSION.0"
   expect_value "$UNINSTALL" DisplayName "$name" $VIEW
-  expect_value "$UNINSTALL" DisplayVersion "$version" $VIEW
+  expect_value "$UNINSTALL" DisplayVersion "$VERSION" $VIEW
   expect_value "$UNINSTALL" Publisher "$company" $VIEW
   expect_value "$UNINSTALL" DisplayIcon "$INSTALLED,-100" $VIEW
   [ "$(fileinfo icon "$INSTALLED,-100")" = "icon 32x32" ] || fail "DisplayIcon names no 32 x 32 icon: $(out fileinfo)"
@@ -324,7 +334,7 @@ check_installed() {
   size_scr="$(stat -c %s "$SYSDIR_UNIX/Vexo32.scr")" size_uninstaller="$(stat -c %s "$uninstaller")"
   expect_value "$UNINSTALL" EstimatedSize "$(printf '0x%x' $(((size_scr + size_uninstaller + 1023) / 1024)))" $VIEW
   if [ -n "$OTHER_VIEW" ]; then expect_no_key "$UNINSTALL" "$OTHER_VIEW"; fi
-  log "ok: the uninstall entry: '$name' $version by '$company', icon 100 of the saver, ${size_scr}+${size_uninstaller} bytes"
+  log "ok: the uninstall entry: '$name' $VERSION by '$company', icon 100 of the saver, ${size_scr}+${size_uninstaller} bytes"
 }
 
 # winepath_unix WINDOWS-PATH: where the prefix keeps a file of drive C:.

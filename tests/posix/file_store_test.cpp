@@ -271,7 +271,7 @@ TEST_F(FileStore, WithoutTheMachineWideKeyItsValuesTakeTheirDefaultsAndASaveFail
         std::string message;
     } cases[] = {
         {other, ""},
-        {unusable, "Vexo: " + unusable +
+        {unusable, "vexo32: Vexo: " + unusable +
                        "/machine.reg is not used: it is a folder, not a regular file; its settings take their "
                        "defaults\n"},
     };
@@ -301,12 +301,12 @@ TEST_F(FileStore, WithoutThePerUserKeyALoadChangesNothingAndASaveWritesNothing) 
     settings = kOther;
     testing::internal::CaptureStderr();
     loadSettings();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Vexo: Cannot load settings\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vexo32: Vexo: Cannot load settings\n");
     EXPECT_TRUE(same(settings, kOther));
 
     testing::internal::CaptureStderr();
     EXPECT_NE(saveSettings(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Vexo: Cannot save settings\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vexo32: Vexo: Cannot save settings\n");
     regtext::Value v;
     EXPECT_FALSE(regtext::findValue(regtext::parseDocument(readText(machineFile())), kMachineKey, "Tune", v))
         << "nothing machine-wide either";

@@ -20,10 +20,10 @@ endforeach()
 # checked by lintian and unpacked. Both write install_manifest.txt and so
 # take turns.
 vexo_test(x11_install x11 LOCK install
-          COMMAND bash ${x11_dir}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
-                  ${PROJECT_SOURCE_DIR}/platform/x11/vexo32.6x)
+          COMMAND bash ${x11_dir}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
 vexo_test(x11_package x11 LOCK install TIMEOUT 300
-          COMMAND bash ${x11_dir}/package_test.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+          COMMAND bash ${x11_dir}/package_test.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+                  ${PROJECT_SOURCE_DIR})
 
 # The settings description against the settings tool's format and the
 # stock descriptions, and vexo32 taking every option its controls pass.
