@@ -31,14 +31,10 @@ SOURCE_DATE_EPOCH="$(scripts/source-date-epoch.sh)"
 export SOURCE_DATE_EPOCH
 
 # project_version: the version the build gives every file, from the one
-# place that holds it.
+# place that holds it, the file VERSION.
 project_version() {
   local version
-  if [ -f VERSION ]; then
-    version="$(cat VERSION)"
-  else
-    version="$(sed -n 's/^project(Vexo32 VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)"
-  fi
+  version="$(cat VERSION 2>/dev/null || true)"
   if ! [[ "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]]; then
     echo "release: cannot read the version (got '$version')" >&2
     exit 1
