@@ -11,6 +11,9 @@
 //   plan       a leg's planning                            *planLeg*
 //   normalise  normaliseGeometry on the defaults           normaliseGeometry
 //   seed       r250Seed                                    r250Seed
+//
+// A third argument, a DPI, runs them on a display of that DPI: a screen of
+// 1024 x 768 96-DPI pixels, with as many more of its own pixels.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,13 +22,19 @@
 #include "bench/core_setup.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s tick|second|move|plan|normalise|seed N\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s tick|second|move|plan|normalise|seed N [DPI]\n", argv[0]);
         return 2;
     }
     const char* what = argv[1];
     const long n = std::atol(argv[2]);
-    bench::createSaver();
+    const int32_t dpi = argc == 4 ? static_cast<int32_t>(std::atol(argv[3])) : kBaseDpi;
+    if (dpi < 48 || dpi > 480) {
+        std::fprintf(stderr, "%s: a DPI of 48 to 480, please\n", argv[0]);
+        return 2;
+    }
+    null::platform.screenDpi = dpi;
+    bench::createSaver();  // 1024 x 768 of 96-DPI pixels, at any DPI
     long calls = 0;
     const uint64_t allocationsBefore = alloc::count();
     for (long i = 0; i < n; ++i) {

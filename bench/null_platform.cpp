@@ -34,6 +34,7 @@ bool haveClockRight() { return false; }
 bool stepSystemClock(const TimeOfDay&, int64_t) { return false; }
 bool saverRunsFineTuning() { return true; }
 
+// In 96-DPI pixels, as the port reports the screen.
 int32_t screenWidth() { return null::platform.screenWidth; }
 int32_t screenHeight() { return null::platform.screenHeight; }
 int32_t screenDpi() { return null::platform.screenDpi; }

@@ -37,17 +37,24 @@ root="$PWD"
 seconds=60
 build=1
 chosen=()
+refuse() { echo "bench/run.sh: $*" >&2; exit 2; }
 while [ "$#" -gt 0 ]; do
   case "$1" in
-    --seconds) seconds="$2"; shift ;;
+    --seconds)
+      [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || refuse "--seconds takes a whole number of seconds, not '${2:-}'"
+      seconds="$2"; shift ;;
     --no-build) build=0 ;;
-    --only) chosen+=("$2"); shift ;;
+    --only) [ "$#" -ge 2 ] || refuse "--only needs a measurement"; chosen+=("$2"); shift ;;
     -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
+    *) refuse "unknown argument $1" ;;
   esac
   shift
 done
-[ "${#chosen[@]}" -eq 0 ] && chosen=(core instructions sizes savers web)
+measurements=(core instructions sizes savers web)
+for p in "${chosen[@]}"; do
+  [[ " ${measurements[*]} " == *" $p "* ]] || refuse "--only takes ${measurements[*]}, not '$p'"
+done
+[ "${#chosen[@]}" -eq 0 ] && chosen=("${measurements[@]}")
 wants() { local p; for p in "${chosen[@]}"; do [ "$p" = "$1" ] && return 0; done; return 1; }
 
 out="$root/build/bench"

@@ -23,8 +23,8 @@ add_library(vexo_core STATIC ${VEXO_CORE_SOURCES})
 target_include_directories(vexo_core PUBLIC ${PROJECT_SOURCE_DIR})
 
 # Natively (not in the web build) also its twin under AddressSanitizer and UndefinedBehaviorSanitizer,
-# whose flags reach everything that links it.
-if(NOT WIN32 AND NOT EMSCRIPTEN)
+# whose flags reach everything that links it, for the tests.
+if(NOT WIN32 AND NOT EMSCRIPTEN AND BUILD_TESTING)
   set(VEXO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_library(vexo_core_sanitized STATIC ${VEXO_CORE_SOURCES})
   target_include_directories(vexo_core_sanitized PUBLIC ${PROJECT_SOURCE_DIR})

@@ -13,6 +13,12 @@
 #   long   long runs on the fakes, and the saver started and ended many times
 #   web    the web build: its adapters on Node, and its pages in headless
 #          Chromium
+#   repro  the release built three times (two fresh clones and the source
+#          archive), compared byte for byte
+#   signing  the Windows downloads signed with a throw-away certificate,
+#          verified, and the signed setup installed under Wine
+#   release  what a release rests on: the one version in every artefact
+#   package  the Debian source package, built in a copy of the tree
 #
 #   vexo_test(NAME LABEL COMMAND... [TIMEOUT s] [SERIAL] [LOCK name]
 #             [SKIP_CODE n] [COST n] [ALSO label...] [ENVIRONMENT var=value...])
@@ -22,7 +28,7 @@
 # long test early; ALSO gives labels of a group beside the tier's (the
 # setup's tests: installer).
 
-set(VEXO_TEST_LABELS unit x11 wine e2e res fuzz long web)
+set(VEXO_TEST_LABELS unit x11 wine e2e res fuzz long web repro signing release package)
 
 function(vexo_test name label)
   if(NOT label IN_LIST VEXO_TEST_LABELS)

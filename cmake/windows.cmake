@@ -2,9 +2,11 @@
 
 # GoogleTest from source, built with the cross compiler, for the tests and
 # the fakes.
-set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+if(BUILD_TESTING)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
 # Test programs run under Wine on a stock prefix: no runtime DLLs.
 set(VEXO_WINDOWS_TEST_LINK -static -static-libgcc -static-libstdc++)
 
@@ -36,14 +38,17 @@ add_executable(Vexo32 WIN32
     platform/win32/scrnsave.cpp
     platform/win32/saver_proc.cpp
     platform/win32/config_proc.cpp
+    platform/win32/dialog_icons.cpp
     res/vexo32.rc
 )
 set_target_properties(Vexo32 PROPERTIES SUFFIX ".scr" RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 target_compile_options(Vexo32 PRIVATE ${VEXO_SIZE_FLAGS})
 target_link_libraries(Vexo32 PRIVATE vexo_core vexo_win32)
 # Stock Windows DLLs only: the C++ runtime is linked in, and symbols and
-# unused sections are dropped.
-target_link_options(Vexo32 PRIVATE -static -static-libgcc -static-libstdc++ -s -Wl,--gc-sections)
+# unused sections are dropped. No time stamp in the file header (the linker
+# writes the time of the link there otherwise, and the checksum follows it).
+target_link_options(Vexo32 PRIVATE -static -static-libgcc -static-libstdc++ -s -Wl,--gc-sections
+                    -Wl,--no-insert-timestamp)
 
 # Resource build steps (icons and cursor from their text sources) and the
 # tests of the resources.

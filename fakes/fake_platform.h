@@ -147,6 +147,11 @@ struct State {
     std::string localeSeparator;
     int localeReads = 0;
 
+    // The colour database: names, as they are looked up, and their colours
+    // (0x00BBGGRR); without a database no name is known.
+    bool haveColourDatabase = true;
+    std::map<std::string, uint32_t> colourNames = {{"red", 0x0000FF}, {"dark slate gray", 0x4F4F2F}};
+
     std::vector<MessageBoxShown> messageBoxes;
     // Runs while a message box is open, as its modal loop would dispatch.
     std::function<void()> duringMessageBox;

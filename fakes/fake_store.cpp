@@ -1,9 +1,10 @@
-// The settings store, the locale and telling the user behind their ports,
-// for tests.
+// The settings store, the locale, the colour names and telling the user
+// behind their ports, for tests.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "core/ports/colour_names.h"
 #include "core/ports/locale.h"
 #include "core/ports/settings_store.h"
 #include "core/ports/tell_user.h"
@@ -120,6 +121,14 @@ bool localeDecimalSeparator(char separator[4]) {
     if (!fake::state.haveLocaleSeparator || fake::state.localeSeparator.size() > 3) return false;
     std::memcpy(separator, fake::state.localeSeparator.c_str(), fake::state.localeSeparator.size() + 1);
     return true;
+}
+
+ColourNameResult lookUpColourName(const char* name, uint32_t* colour) {
+    if (!fake::state.haveColourDatabase) return ColourNameResult::NoDatabase;
+    const auto found = fake::state.colourNames.find(name);
+    if (found == fake::state.colourNames.end()) return ColourNameResult::Unknown;
+    *colour = found->second;
+    return ColourNameResult::Found;
 }
 
 void tellUser(WindowHandle owner, const char* caption, const char* text, MessageIcon icon) {

@@ -11,12 +11,15 @@
 ; resource script says, so that nothing is written twice:
 ;   SAVER_NAME    the name the system lists the saver under (string 1)
 ;   SCR_NAME      the saver's file name (OriginalFilename)
-;   VERSION       the version block's file version, as 1.2.0.0
+;   VERSION       the version, as 1.2.0 (the file VERSION)
+;   FILE_VERSION  the version block's file version, as 1.2.0.0
 ;   VERSION_TEXT  its version text, as the saver's strings give it
 ;   COMPANY, PRODUCT, COPYRIGHT   CompanyName, ProductName, LegalCopyright
 ; and the files: SCR32 and SCR64 (the two builds) with their sizes in KiB
 ; (SCR32_KIB, SCR64_KIB), ICON (the saver's icon
-; 100 as an .ico file) and OUTFILE (the setup program to write).
+; 100 as an .ico file), LICENSE (the licence, shown on its page) and
+; OUTFILE (the setup program to write); where a key is given, SIGN
+; (installer/sign.sh, which signs a program in place).
 ;
 ; Command line, besides NSIS's own:
 ;   Vexo32-Setup.exe /S                 installs with the default choices
@@ -45,6 +48,14 @@ ManifestSupportedOS all
 
 Name "${SAVER_NAME}"
 OutFile "${OUTFILE}"
+
+; Signed: the uninstaller as makensis writes it, before it goes into the
+; setup (so the one the setup writes carries the signature), and then the
+; setup itself. makensis stops when signing fails.
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"' = 0
+  !finalize '"${SIGN}" "%1"' = 0
+!endif
 BrandingText "${PRODUCT} ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
@@ -58,6 +69,11 @@ ShowUninstDetails show
 
 !define MUI_WELCOMEPAGE_TEXT "Setup will install ${SAVER_NAME}, a screen saver, into the Windows system folder, where Screen Saver Settings lists it, and can make it your screen saver.$\r$\n$\r$\nIt needs administrator rights.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
+; The licence asks for nothing in return: the page shows it and goes on.
+!define MUI_LICENSEPAGE_TEXT_TOP "${SAVER_NAME} is free software under the MIT License:"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "You may use, copy, change and pass on ${SAVER_NAME} as the licence says. $_CLICK"
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
@@ -72,8 +88,8 @@ ShowUninstDetails show
 
 ; --- the setup's own version block: the saver's product, version and maker ---------
 
-VIProductVersion "${VERSION}"
-VIFileVersion "${VERSION}"
+VIProductVersion "${FILE_VERSION}"
+VIFileVersion "${FILE_VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${COMPANY}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${PRODUCT} Setup"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION_TEXT}"

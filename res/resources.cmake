@@ -3,7 +3,8 @@
 # The icons and the cursor are made from their XPM pictures in res/pictures
 # by icon_compiler, a program of ours that runs on the build machine
 # (res/tools.cmake). The resource script finds what it makes in
-# ${PROJECT_BINARY_DIR}/res.
+# ${PROJECT_BINARY_DIR}/res, beside the version header and the manifest
+# made from res/version.h.in and res/vexo32.manifest.in.
 #
 # Tests (all named res_*):
 #   res_icon_compiler   the icon compiler's own tests, natively
@@ -50,9 +51,19 @@ add_custom_command(OUTPUT ${crayon_outputs} ${VEXO_RES_OUT}/crayon.cur
   VERBATIM)
 list(APPEND VEXO_PICTURE_OUTPUTS ${crayon_outputs})
 
+# The version, as the version block and the manifest give it: 1.2.0 is
+# the numbers 1, 2, 0, 0, the text "1, 2, 0, 0" and the assembly version
+# 1.2.0.0.
+set(VEXO32_FILE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+string(REPLACE "." ", " VEXO32_VERSION_TEXT ${VEXO32_FILE_VERSION})
+set(VEXO32_VERSION_NUMBERS ${VEXO32_VERSION_TEXT})
+configure_file(${PROJECT_SOURCE_DIR}/res/version.h.in ${VEXO_RES_OUT}/version.h @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/res/vexo32.manifest.in ${VEXO_RES_OUT}/vexo32.manifest @ONLY)
+
 add_custom_target(vexo_pictures DEPENDS ${VEXO_PICTURE_OUTPUTS} ${VEXO_RES_OUT}/crayon.cur)
 add_dependencies(Vexo32 vexo_pictures)
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/res/vexo32.rc APPEND PROPERTY OBJECT_DEPENDS ${VEXO_PICTURE_OUTPUTS})
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/res/vexo32.rc APPEND PROPERTY OBJECT_DEPENDS ${VEXO_PICTURE_OUTPUTS}
+             ${VEXO_RES_OUT}/version.h ${VEXO_RES_OUT}/vexo32.manifest)
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/res/vexo32.rc APPEND PROPERTY INCLUDE_DIRECTORIES ${VEXO_RES_OUT})
 
 # The module description: kept although nothing refers to it.
@@ -65,6 +76,10 @@ endif()
 target_link_options(Vexo32 PRIVATE -Wl,--require-defined=${VEXO_SYMBOL_PREFIX}kModuleDescription)
 
 # --- tests --------------------------------------------------------------------
+
+if(NOT BUILD_TESTING)
+  return()
+endif()
 
 vexo_test(res_icon_compiler res COMMAND ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests ${VEXO_ICON_COMPILER})
 vexo_test(res_scr_resources res COMMAND ${VEXO_RES_TOOLS_DIR}/scr_resources_test $<TARGET_FILE:Vexo32>)

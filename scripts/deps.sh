@@ -14,11 +14,12 @@ packages=(
   xvfb x11-apps x11-utils xdotool imagemagick
   googletest libgtest-dev
   libx11-dev libxrandr-dev libxinerama-dev libxfixes-dev
-  libxml2-utils openbox lintian man-db dpkg-dev file
+  libxml2-utils openbox lintian man-db dpkg-dev debhelper file
   xserver-xephyr
   xscreensaver xscreensaver-data
   valgrind libbenchmark-dev procps
   nsis zip unzip
+  git osslsigncode openssl diffoscope-minimal xxd faketime
   systemd
   emscripten chromium
 )

@@ -6,6 +6,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh || exit 1
+# The tests read the downloads unsigned; the signing test signs its own.
+unset VEXO32_SIGN_CERT VEXO32_SIGN_KEY
 scripts/build.sh linux win32 win64 web || exit 1
 tests/web/npm-install.sh build/web/npm || exit 1
 

@@ -1,19 +1,18 @@
 # The fine-tuning service and its hourly timer (Linux), installed with the
-# saver (component x11saver, and so in the Debian package) under the
-# systemd unit folder of the install prefix, chosen when installing: the
-# service starts that prefix's bin/vexo32 --fine-tune. Included by
-# cmake/linux.cmake, after the X11 saver's install (GNUInstallDirs).
-set(VEXO32_SYSTEMD_UNIT_DIR lib/systemd/system CACHE STRING "Folder of systemd's system units, under the install prefix")
-if(IS_ABSOLUTE "${VEXO32_SYSTEMD_UNIT_DIR}")
-  message(FATAL_ERROR "VEXO32_SYSTEMD_UNIT_DIR is a folder under the install prefix, not the absolute ${VEXO32_SYSTEMD_UNIT_DIR}")
-endif()
-
-# The service names the command by the prefix of the install at hand.
+# saver (component x11saver, and so in the Debian package) into systemd's
+# folder of system units for the install prefix, which the X11 saver's
+# install works out when installing (vexo32_unit_dir, platform/x11/
+# install.cmake): /lib/systemd/system for the prefix /usr, where Debian 12
+# keeps the units of its packages and debhelper finds them, else
+# lib/systemd/system under the prefix, unless VEXO32_SYSTEMD_SYSTEM_UNIT_DIR
+# names another. The service starts that prefix's bin/vexo32 --fine-tune;
+# it is made for the install at hand in the build folder first. Included
+# by cmake/linux.cmake, after the X11 saver's install.
 install(CODE "
   set(VEXO32_FINETUNE_COMMAND \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vexo32\")
-  set(unit \"\${CMAKE_INSTALL_PREFIX}/${VEXO32_SYSTEMD_UNIT_DIR}/vexo32-finetune.service\")
-  message(STATUS \"Installing: \$ENV{DESTDIR}\${unit}\")
-  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/vexo32-finetune.service.in\" \"\$ENV{DESTDIR}\${unit}\" @ONLY)
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${unit}\")
+  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/vexo32-finetune.service.in\"
+                 \"${CMAKE_CURRENT_BINARY_DIR}/installed/vexo32-finetune.service\" @ONLY)
+  file(INSTALL DESTINATION \"\${vexo32_unit_dir}\" TYPE FILE
+       FILES \"${CMAKE_CURRENT_BINARY_DIR}/installed/vexo32-finetune.service\"
+             \"${CMAKE_CURRENT_LIST_DIR}/vexo32-finetune.timer\")
 " COMPONENT x11saver)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/vexo32-finetune.timer DESTINATION ${VEXO32_SYSTEMD_UNIT_DIR} COMPONENT x11saver)

@@ -15,7 +15,8 @@ namespace {
 constexpr char kAboutCaption[] = "About ..";
 constexpr char kAboutText[] =
     "Vexo32 (a riddle)\n"
-    "Version 1.2\n"
+    "Version " VEXO32_VERSION
+    "\n"
     "\n"
     "A screen saver that shows something useful, if you can read it.";
 constexpr char kHelpText[] =

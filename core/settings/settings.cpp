@@ -16,7 +16,7 @@ const SettingField kSettingFields[kSettingCount] = {
     {"doRect", &Settings::doRect, StoreScope::User, SettingKind::Switch, true, "0 ellipses, 1 rectangles"},
     {"Speed", &Settings::Speed, StoreScope::User, SettingKind::Number, true, "speed of the drift"},
     {"Gravity", &Settings::Gravity, StoreScope::User, SettingKind::Number, true, "speed profile along a leg"},
-    {"Color", nullptr, StoreScope::User, SettingKind::Colour, true, "colour, #RRGGBB or 0x00BBGGRR"},
+    {"Color", nullptr, StoreScope::User, SettingKind::Colour, true, "colour of the blocks, C as below"},
     {"Fine", &Settings::Fine, StoreScope::User, SettingKind::Switch, false, "fine tuning off (0) or on (1)"},
     {"Tune", &Settings::Tune, StoreScope::Machine, SettingKind::Drift, false, "the clock's drift, seconds per day"},
     {"Last", &Settings::Last, StoreScope::Machine, SettingKind::State, false, "time of the last step"},

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/ascii.h"
+#include "core/ports/colour_names.h"
 #include "core/settings/drift_text.h"
 
 namespace {
@@ -32,16 +33,26 @@ bool parseInteger(const std::string& text, int64_t low, int64_t high, int64_t& o
     return true;
 }
 
-// #RRGGBB as 0x00BBGGRR.
-bool parseHtmlColour(const std::string& text, int64_t& out) {
-    if (text.size() != 7 || text[0] != '#') return false;
-    uint32_t rgb = 0;
-    for (size_t i = 1; i < 7; ++i) {
-        const int d = hexDigitValue(text[i]);
-        if (d < 0) return false;
-        rgb = rgb << 4 | static_cast<uint32_t>(d);
+// #RGB, #RRGGBB, #RRRGGGBBB or #RRRRGGGGBBBB as 0x00BBGGRR, read as X
+// reads them: the digits of a channel are its highest bits, so #f80 is
+// #f08000 and #ffff80800000 is #ff8000.
+bool parseHexColour(const std::string& text, int64_t& out) {
+    const size_t digits = text.size() - 1;
+    if (text.empty() || text[0] != '#' || digits % 3 != 0 || digits < 3 || digits > 12) return false;
+    const size_t perChannel = digits / 3;
+    uint32_t colour = 0;
+    for (size_t channel = 0; channel < 3; ++channel) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < perChannel; ++i) {
+            const int d = hexDigitValue(text[1 + channel * perChannel + i]);
+            if (d < 0) return false;
+            value = value << 4 | static_cast<uint32_t>(d);
+        }
+        // The channel's highest 8 bits.
+        value = perChannel >= 2 ? value >> (4 * (perChannel - 2)) : value << 4;
+        colour |= value << (8 * channel);
     }
-    out = static_cast<int64_t>((rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16);
+    out = colour;
     return true;
 }
 
@@ -93,10 +104,22 @@ bool parseSettingValue(const SettingField& f, const std::string& text, int32_t& 
             ok = parseInteger(text, 0, 1, value);
             if (!ok) error = std::string(f.name) + " takes 0 or 1, not '" + text + "'";
             break;
-        case SettingKind::Colour:
-            ok = parseHtmlColour(text, value) || parseInteger(text, 0, UINT32_MAX, value);
-            if (!ok) error = std::string(f.name) + " takes 0x00BBGGRR or #RRGGBB, not '" + text + "'";
+        case SettingKind::Colour: {
+            ok = parseHexColour(text, value) || parseInteger(text, 0, UINT32_MAX, value);
+            ColourNameResult named = ColourNameResult::Unknown;
+            if (!ok && !text.empty() && text[0] != '#') {
+                uint32_t colour = 0;
+                named = lookUpColourName(text.c_str(), &colour);
+                ok = named == ColourNameResult::Found;
+                value = colour;
+            }
+            if (!ok) {
+                error = std::string(f.name) + " takes #RRGGBB, #RGB, a colour name or 0x00BBGGRR, not '" + text + "'";
+                if (named == ColourNameResult::NoDatabase)
+                    error += " (no colour names are known here: there is no colour database)";
+            }
             break;
+        }
         case SettingKind::Drift: {
             int32_t drift = 0;
             ok = parseDrift(text, drift);

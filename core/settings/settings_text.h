@@ -7,7 +7,9 @@
 //   doRect=0          0 ellipses, 1 rectangles
 //   Speed=14          1 ... 100
 //   Gravity=-2        -10 ... 10
-//   Color=0x800080    0x00BBGGRR, as stored (#RRGGBB is taken too)
+//   Color=0x800080    0x00BBGGRR, as stored (#RRGGBB, #RGB and a colour
+//                       name, as the colour names port knows them, are
+//                       taken too)
 //   Fine=0            fine tuning off (0) or on (1)
 //   Tune=0.00         the clock's drift in seconds per day, two decimals
 //   Last=0            the state of fine tuning, shown but not set

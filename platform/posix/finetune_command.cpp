@@ -28,6 +28,7 @@ int runFineTune(std::FILE* out) {
     if (!lockStoreKey(StoreScope::Machine, reason)) {
         const std::string text = "Fine tuning cannot use " + storeFileOf(StoreScope::Machine) + ": " + reason;
         tellUser(nullptr, kMessageCaption, text.c_str(), MessageIcon::Question);
+        std::fprintf(out, "fine tuning: the machine-wide settings cannot be used: nothing done\n");
         return kTuneUnusable;
     }
     loadSettings();

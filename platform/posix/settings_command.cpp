@@ -7,6 +7,7 @@
 #include "core/settings/settings_text.h"
 #include "core/settings/store.h"
 #include "platform/posix/settings_store.h"
+#include "platform/posix/tell_user.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct HeldLocks {
 };
 
 int nothingChanged(std::FILE* err, const std::string& why) {
-    std::fprintf(err, "vexo32: %s; nothing was changed\n", why.c_str());
+    printMessage(err, "%s; nothing was changed", why.c_str());
     return 1;
 }
 
@@ -64,12 +65,12 @@ int setSettings(const std::vector<std::string>& assignments, bool mayTuneClock, 
         if (parseSettingChange(a, c, error)) {
             changes.push_back(c);
         } else {
-            std::fprintf(err, "vexo32: %s\n", error.c_str());
+            printMessage(err, "%s", error.c_str());
             wrong = true;
         }
     }
     if (wrong) {
-        std::fprintf(err, "vexo32: nothing was changed\n");
+        printMessage(err, "nothing was changed");
         return 2;
     }
 
@@ -118,7 +119,7 @@ int setSettings(const std::vector<std::string>& assignments, bool mayTuneClock, 
     saveSettings();
     const std::string missing = unsaved(settings, machineChanged);
     if (!missing.empty()) {
-        std::fprintf(err, "vexo32: could not save %s\n", missing.c_str());
+        printMessage(err, "could not save %s", missing.c_str());
         return 1;
     }
     for (int i = 0; i < kSettingCount; ++i)

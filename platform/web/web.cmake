@@ -46,6 +46,8 @@ set(VEXO_SITE_FILES index.html settings.html site.css clock.js settings.js sw.js
 foreach(file ${VEXO_SITE_FILES})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/site/${file} ${VEXO_SITE_DIR}/${file} COPYONLY)
 endforeach()
+# The licence goes with the site, as a text a browser shows.
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${VEXO_SITE_DIR}/LICENSE.txt COPYONLY)
 
 # The app's icons: the saver's icon 100 (res/pictures/ellipses.xpm), each
 # of its pixels a square of pixels, at the sizes browsers ask for: 32 for

@@ -3,17 +3,25 @@
 #include <windowsx.h>
 
 #include "core/config/config_dialog.h"
+#include "platform/win32/dialog_icons.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/scrnsave.h"
+#include "res/resource_ids.h"
 
 BOOL WINAPI RegisterDialogClasses(HANDLE) { return TRUE; }
 
 INT_PTR WINAPI ScreenSaverConfigureDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     const WindowHandle d = fromHwnd(dialog);
     switch (message) {
-        case WM_INITDIALOG:
-            return configInitDialog(d);
+        case WM_INITDIALOG: {
+            const INT_PTR result = configInitDialog(d);
+            sharpenDialogIcons(dialog, hMainInstance, IDD_CONFIG);
+            return result;
+        }
+        case WM_DESTROY:
+            freeDialogIcons();
+            return FALSE;
         case WM_PAINT:
             return configPaint(d);
         case WM_COMMAND: {

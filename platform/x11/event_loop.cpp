@@ -13,8 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/records.h"
 #include "core/saver/saver_window.h"
+#include "core/settings/store.h"
 #include "platform/posix/screen.h"
+#include "platform/posix/tell_user.h"
+#include "platform/x11/display_dpi.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/saver_display.h"
 
@@ -45,12 +49,12 @@ int onXError(Display* display, XErrorEvent* e) {
     ++reportedErrors;
     char text[128] = "";
     XGetErrorText(display, e->error_code, text, sizeof text);
-    std::fprintf(stderr, "vexo32: X error: %s (request %d)\n", text, e->request_code);
+    printMessage(stderr, "X error: %s (request %d)", text, e->request_code);
     return 0;
 }
 
 int onXConnectionLost(Display*) {
-    std::fprintf(stderr, "vexo32: the connection to the X display is lost\n");
+    printMessage(stderr, "the connection to the X display is lost");
     std::exit(1);
 }
 
@@ -83,8 +87,8 @@ Window virtualRoot(Display* display, Window root) {
             int format = 0;
             unsigned long items = 0, after = 0;
             unsigned char* data = nullptr;
-            if (XGetWindowProperty(display, children[i], vroot, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                                   &after, &data) == Success &&
+            if (XGetWindowProperty(display, children[i], vroot, 0, 1, False, XA_WINDOW, &type, &format, &items, &after,
+                                   &data) == Success &&
                 type == XA_WINDOW && format == 32 && items == 1)
                 found = *reinterpret_cast<Window*>(data);
             if (data != nullptr) XFree(data);
@@ -129,7 +133,7 @@ Window makeOwnWindow(Display* display, const Invocation& invocation, Atom delete
     const Rect place = ownWindowPlace(display, invocation);
     XSetWindowAttributes attributes = {};
     attributes.background_pixel = BlackPixel(display, screen);
-    attributes.event_mask = ExposureMask | KeyPressMask | StructureNotifyMask | FocusChangeMask;
+    attributes.event_mask = ExposureMask | VisibilityChangeMask | KeyPressMask | StructureNotifyMask | FocusChangeMask;
     if (fullScreen) attributes.event_mask |= ButtonPressMask | PointerMotionMask;
     const Window window =
         XCreateWindow(display, RootWindow(display, screen), place.left, place.top,
@@ -184,24 +188,89 @@ void eraseExposed(ExposedArea& area) {
     area.count = 0;
 }
 
+// Takes the window's size, depth and colormap.
+bool describeWindow(Display* display, Window window) {
+    SaverDisplay& d = saverDisplay;
+    XWindowAttributes a;
+    d.quietErrors = true;
+    const bool ok = XGetWindowAttributes(display, window, &a) != 0;
+    d.quietErrors = false;
+    if (!ok) return false;
+    d.window = window;
+    d.width = a.width;
+    d.height = a.height;
+    d.depth = a.depth;
+    d.colormap = a.colormap;
+    return true;
+}
+
+// Lays the clock out on the window as it is now: the full screen that
+// the geometry is normalised against, and where that stands in the window.
+void layOut(Display* display, Target target, bool isRoot) {
+    SaverDisplay& d = saverDisplay;
+    const int screen = DefaultScreen(display);
+    const Rect area = isRoot ? displayClockArea(display, d.window, d.width, d.height)
+                             : clockLayoutArea(target, d.width, d.height, DisplayWidth(display, screen),
+                                               DisplayHeight(display, screen));
+    d.originX = area.left;
+    d.originY = area.top;
+    setFullScreenSize(area.right - area.left, area.bottom - area.top);
+}
+
+// Starts the saver's sequences on the window as it is now, with every
+// record of the core as in a freshly started process and the settings
+// given for this run standing in for the stored ones; erase blackens the
+// whole window first, where no exposure will.
+void startClock(const Invocation& invocation, bool isRoot, bool erase) {
+    SaverDisplay& d = saverDisplay;
+    resetCoreRecords();
+    for (const SettingChange& c : invocation.settings) overrideForThisRun(c.field, c.value);
+    layOut(d.display, invocation.target, isRoot);
+    const WindowHandle handle = saverWindowHandle();
+    saverCreate(handle);
+    if (erase) saverErase(handle, reinterpret_cast<DrawContext>(&d.drawing));
+}
+
 struct Loop {
+    const Invocation& invocation;
+    bool isRoot;
     LoopRules rules;
     bool stop = false;
+    bool resized = false;  // the clock is laid out afresh when the queue is empty
+    // The answers still to come to the copies that ask whether the window
+    // is partly hidden, and whether one said so.
+    int hiddenAsked = 0;
+    bool hiddenSeen = false;
     ExposedArea exposure;
+
+    Loop(const Invocation& i, bool root) : invocation(i), isRoot(root) {}
 
     void handle(const XEvent& e) {
         SaverDisplay& d = saverDisplay;
-        switch (eventAction(e, rules)) {
+        const EventAction action = eventAction(e, rules);
+        switch (action) {
             case EventAction::CollectExposure:
-                exposure.add(e.xexpose);
-                break;
             case EventAction::EraseExposure:
-                exposure.add(e.xexpose);
-                eraseExposed(exposure);
+                if (e.type == GraphicsExpose) {
+                    if (action == EventAction::EraseExposure) answered(true);
+                    exposure.add(e.xgraphicsexpose);
+                } else {
+                    exposure.add(e.xexpose);
+                }
+                if (action == EventAction::EraseExposure) eraseExposed(exposure);
+                break;
+            case EventAction::Visibility:
+                hiddenAsked = 0;
+                reportCopies(e.xvisibility.state == VisibilityPartiallyObscured);
+                break;
+            case EventAction::CopyWhole:
+                answered(false);
                 break;
             case EventAction::Resize:
+                if (e.xconfigure.width == d.width && e.xconfigure.height == d.height) break;
                 d.width = e.xconfigure.width;
                 d.height = e.xconfigure.height;
+                resized = resized || layoutFollowsSize(rules.target);
                 break;
             case EventAction::WindowGone:
                 d.window = 0;
@@ -221,6 +290,40 @@ struct Loop {
             case EventAction::Ignore:
                 break;
         }
+    }
+
+    // A scroll whose pixels come from under another window cannot copy
+    // them: while the window is partly hidden the server says where (a
+    // GraphicsExpose), and that part is erased as an exposed one. While
+    // nothing hides it, or all of it is hidden, the server says nothing
+    // of copies, which costs nothing per tick.
+    void reportCopies(bool on) {
+        XSetGraphicsExposures(saverDisplay.display, saverDisplay.drawing.gc, on ? True : False);
+    }
+
+    // Whether the window is partly hidden is told by the server when it
+    // changes, not when the saver starts on a window that exists. So the
+    // first two copies take the whole window onto itself, a pixel down and
+    // to the right and a pixel up and to the left: the server reports a
+    // pixel that is shown where its source is hidden, and the hidden part
+    // of a window that is not hidden whole borders on a shown pixel in one
+    // of those two directions. The window is erased whole after them.
+    void askWhetherHidden() {
+        const SaverDisplay& d = saverDisplay;
+        reportCopies(true);
+        for (const int shift : {1, -1})
+            XCopyArea(d.display, d.window, d.window, d.drawing.gc, 0, 0, static_cast<unsigned>(d.width),
+                      static_cast<unsigned>(d.height), shift, shift);
+        hiddenAsked = 2;
+        hiddenSeen = false;
+    }
+
+    // The answer to a copy: whether some of what it took was hidden. The
+    // copies that ask go first, so the first answers are theirs.
+    void answered(bool hidden) {
+        if (hiddenAsked == 0) return;
+        hiddenSeen = hiddenSeen || hidden;
+        if (--hiddenAsked == 0) reportCopies(hiddenSeen);
     }
 
     // The saver window lost the focus: the window that has it now is the
@@ -257,6 +360,14 @@ struct Loop {
                 handle(e);
             }
             if (stop || windowGone) return;
+            if (resized) {
+                // A window that the clock fills took a new size: the saver
+                // starts afresh on it, as in a new process.
+                resized = false;
+                saverDestroy(saverWindowHandle());
+                startClock(invocation, isRoot, true);
+                next = monotonicMilliseconds() + d.timerMilliseconds;
+            }
             const uint64_t now = monotonicMilliseconds();
             if (d.timerRunning && now >= next) {
                 saverTick(saverWindowHandle());
@@ -283,34 +394,11 @@ struct Loop {
     }
 };
 
-// Takes the window's size, depth and colormap, and sets the size of the
-// full screen: the window's own where it stands for the screen, else that
-// of its X screen.
-bool describeWindow(Display* display, Window window, bool standsForScreen) {
-    SaverDisplay& d = saverDisplay;
-    XWindowAttributes a;
-    d.quietErrors = true;
-    const bool ok = XGetWindowAttributes(display, window, &a) != 0;
-    d.quietErrors = false;
-    if (!ok) return false;
-    d.window = window;
-    d.width = a.width;
-    d.height = a.height;
-    d.depth = a.depth;
-    d.colormap = a.colormap;
-    if (standsForScreen) {
-        setFullScreenSize(a.width, a.height);
-    } else {
-        setFullScreenSize(WidthOfScreen(a.screen), HeightOfScreen(a.screen));
-    }
-    return true;
-}
-
 }  // namespace
 
-void ExposedArea::add(const XExposeEvent& e) {
-    const XRectangle r = {static_cast<short>(e.x), static_cast<short>(e.y), static_cast<unsigned short>(e.width),
-                          static_cast<unsigned short>(e.height)};
+void ExposedArea::add(int x, int y, int width, int height) {
+    const XRectangle r = {static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(width),
+                          static_cast<unsigned short>(height)};
     if (count < kMaxExposed) {
         rects[count++] = r;
         return;
@@ -330,6 +418,13 @@ EventAction eventAction(const XEvent& e, const LoopRules& rules) {
         case Expose:
             if (e.xexpose.window != rules.window) return EventAction::Ignore;
             return e.xexpose.count == 0 ? EventAction::EraseExposure : EventAction::CollectExposure;
+        case GraphicsExpose:
+            if (e.xgraphicsexpose.drawable != rules.window) return EventAction::Ignore;
+            return e.xgraphicsexpose.count == 0 ? EventAction::EraseExposure : EventAction::CollectExposure;
+        case VisibilityNotify:
+            return e.xvisibility.window == rules.window ? EventAction::Visibility : EventAction::Ignore;
+        case NoExpose:
+            return e.xnoexpose.drawable == rules.window ? EventAction::CopyWhole : EventAction::Ignore;
         case ConfigureNotify:
             return e.xconfigure.window == rules.window ? EventAction::Resize : EventAction::Ignore;
         case DestroyNotify:
@@ -367,9 +462,17 @@ uint64_t nextTickTime(uint64_t due, uint64_t now, uint32_t interval) {
     return next <= now ? now + interval : next;
 }
 
-bool displayScreenSize(const std::string& displayName, int& width, int& height) {
+Rect clockLayoutArea(Target target, int32_t width, int32_t height, int32_t screenWidth, int32_t screenHeight) {
+    if (target == Target::OwnWindow) return Rect{0, 0, screenWidth, screenHeight};
+    return Rect{0, 0, width, height};
+}
+
+bool layoutFollowsSize(Target target) { return target != Target::OwnWindow; }
+
+bool displayScreenSize(const std::string& displayName, int& width, int& height, int32_t& dpi) {
     Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (display == nullptr) return false;
+    dpi = displayDpi(display);
     // As -root lays the clock out: on the primary monitor.
     const int screen = DefaultScreen(display);
     const Rect area = displayClockArea(display, RootWindow(display, screen), DisplayWidth(display, screen),
@@ -386,22 +489,23 @@ int runSaver(const Invocation& invocation) {
     Display* display = XOpenDisplay(invocation.display.empty() ? nullptr : invocation.display.c_str());
     if (display == nullptr) {
         const char* name = XDisplayName(invocation.display.c_str());
-        std::fprintf(stderr, "vexo32: cannot open the X display %s\n", *name != '\0' ? name : "(DISPLAY is not set)");
+        printMessage(stderr, "cannot open the X display %s", *name != '\0' ? name : "(DISPLAY is not set)");
         return 1;
     }
     if (!installSignals()) {
-        std::fprintf(stderr, "vexo32: cannot set up the signals\n");
+        printMessage(stderr, "cannot set up the signals");
         return 1;
     }
     SaverDisplay& d = saverDisplay;
     d.display = display;
 
-    Loop loop;
+    const bool isRoot = invocation.target == Target::Screen && invocation.window == 0;
+    Loop loop(invocation, isRoot);
     loop.rules.target = invocation.target;
     loop.rules.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     const int screen = DefaultScreen(display);
     Window window = 0;
-    long events = ExposureMask | StructureNotifyMask;
+    long events = ExposureMask | VisibilityChangeMask | StructureNotifyMask;
     switch (invocation.target) {
         case Target::OwnWindow:
         case Target::FullScreen:
@@ -420,20 +524,12 @@ int runSaver(const Invocation& invocation) {
             break;
     }
     const bool ownWindow = ownsWindow(invocation.target);
-    if (!describeWindow(display, window,
-                        invocation.target == Target::Screen || invocation.target == Target::FullScreen)) {
-        std::fprintf(stderr, "vexo32: there is no window 0x%lx\n", window);
+    if (!describeWindow(display, window)) {
+        printMessage(stderr, "there is no window 0x%lx", window);
         return 1;
     }
     loop.rules.window = window;
-    if (invocation.target == Target::Screen && invocation.window == 0) {
-        // The root of a display of several monitors: the clock keeps to
-        // one of them. The daemon's window covers one monitor already.
-        const Rect area = displayClockArea(display, window, d.width, d.height);
-        d.originX = area.left;
-        d.originY = area.top;
-        setFullScreenSize(area.right - area.left, area.bottom - area.top);
-    }
+    setScreenDpi(displayDpi(display));
     if (!ownWindow) XSelectInput(display, window, events);
     if (invocation.target == Target::FullScreen)
         loop.rules.pointerKnown = pointerOnRoot(display, window, loop.rules.pointerX, loop.rules.pointerY);
@@ -445,15 +541,18 @@ int runSaver(const Invocation& invocation) {
     values.graphics_exposures = False;
     d.drawing.gc = XCreateGC(display, window, GCForeground | GCGraphicsExposures, &values);
     d.erasing.gc = XCreateGC(display, window, GCForeground | GCGraphicsExposures, &values);
+    // What the server paints of the window by itself, an area shown again
+    // or one that a scroll could not copy, is black, as xscreensaver's own
+    // savers make the window they are given.
+    if (!ownWindow) {
+        XSetWindowBackground(display, window, d.black);
+        loop.askWhetherHidden();
+    }
 
     const WindowHandle handle = saverWindowHandle();
-    saverCreate(handle);
-    if (ownWindow) {
-        XMapRaised(display, window);
-    } else {
-        // Shown for the first time: the whole window is erased.
-        saverErase(handle, reinterpret_cast<DrawContext>(&d.drawing));
-    }
+    // A window that exists is shown for the first time: it is erased whole.
+    startClock(invocation, isRoot, !ownWindow);
+    if (ownWindow) XMapRaised(display, window);
     XFlush(display);
 
     loop.run();

@@ -3,8 +3,9 @@
 // saver library runs them on window messages:
 //
 //   creation      once, before anything is shown
-//   erase         for every exposed area (Expose), and once for the whole
-//                 window when the saver starts in a window that exists
+//   erase         for every exposed area (see ExposedArea), and once for
+//                 the whole window when the saver starts in a window that
+//                 exists
 //   tick          every 30 ms while no event is waiting
 //   activation    when another window takes the focus from a window that
 //                 stands for the screen (its own, or the daemon's)
@@ -13,27 +14,42 @@
 //                 button; full screen, also a mouse button or a movement
 //                 of the mouse by more than kPointerSlack
 //
-// The geometry is laid out on the full screen: the size of the window
-// that stands for it (the daemon's window, the virtual root, the root, its
-// own full-screen window), and the X screen's size in a preview or in its
-// own window. On a root
-// of several monitors it is the primary monitor (the first where none is
-// marked primary), and the clock is drawn there.
+// The geometry is laid out on a full screen of the window's own size, as
+// every xscreensaver saver fills the window it is given: the settings
+// tool's preview (-window-id), the daemon's window on one monitor, its own
+// full-screen window. On the root or a virtual root (-root) it is the
+// primary monitor (the first where none is marked primary), and the clock
+// is drawn there. A window of its own for trying the saver out is a view
+// on a full screen of the X screen's size. When a window that the clock
+// fills takes a new size, the saver starts afresh on it, as in a new
+// process. The display's scaling is its Xft.dpi (display_dpi.h), read at
+// the start.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <cstdint>
 
+#include "core/ports/types.h"
 #include "platform/x11/invocation.h"
 
 // Returns the exit status.
 int runSaver(const Invocation& invocation);
 
 // The size of the default screen of the display (an empty name for
-// $DISPLAY), or of its primary monitor where it has several, for
-// normalising without a window; false when the display cannot be opened.
-bool displayScreenSize(const std::string& displayName, int& width, int& height);
+// $DISPLAY), or of its primary monitor where it has several, and its DPI,
+// for normalising without a window; false when the display cannot be
+// opened.
+bool displayScreenSize(const std::string& displayName, int& width, int& height, int32_t& dpi);
+
+// The part of a window of width x height, not the root, that the clock is
+// laid out on: all of it, but for a window of its own (Target::OwnWindow),
+// which shows the top-left part of a screenWidth x screenHeight one.
+Rect clockLayoutArea(Target target, int32_t width, int32_t height, int32_t screenWidth, int32_t screenHeight);
+
+// Whether a new size of the window lays the clock out afresh: for every
+// window but one of its own (Target::OwnWindow).
+bool layoutFollowsSize(Target target);
 
 // The loop's decisions, one event at a time.
 
@@ -42,7 +58,7 @@ bool displayScreenSize(const std::string& displayName, int& width, int& height);
 struct LoopRules {
     Window window = 0;
     Target target = Target::OwnWindow;
-    Atom deleteWindow = 0;  // WM_DELETE_WINDOW
+    Atom deleteWindow = 0;    // WM_DELETE_WINDOW
     bool watchFocus = false;  // its own window, or the daemon's
     // Full screen: where the mouse stood at the start, on the root.
     bool pointerKnown = false;
@@ -54,6 +70,8 @@ enum class EventAction {
     Ignore,           // not the saver's business
     CollectExposure,  // a piece of an exposure, more to come
     EraseExposure,    // the exposure's last piece: erase all of it now
+    Visibility,       // the window became partly hidden, or no longer is
+    CopyWhole,        // a copy within the window found all its pixels
     Resize,           // the window has a new size
     WindowGone,       // the window was destroyed: the saver ends
     Stop,             // in its own window, a key press or the close button;
@@ -64,14 +82,21 @@ enum class EventAction {
 
 EventAction eventAction(const XEvent& e, const LoopRules& rules);
 
-// The rectangles of one exposure, up to the last of its Expose events;
-// past kMaxExposed pieces the last one grows to hold the others.
+// An exposure is an area of the window whose picture is lost: shown
+// after it was hidden (Expose), or not painted by a scroll that took its
+// pixels from a part that another window hides (GraphicsExpose, asked for
+// while the window is partly hidden).
+//
+// The rectangles of one exposure, up to the last of its events; past
+// kMaxExposed pieces the last one grows to hold the others.
 constexpr int kMaxExposed = 32;
 struct ExposedArea {
     XRectangle rects[kMaxExposed];
     int count = 0;
 
-    void add(const XExposeEvent& e);
+    void add(const XExposeEvent& e) { add(e.x, e.y, e.width, e.height); }
+    void add(const XGraphicsExposeEvent& e) { add(e.x, e.y, e.width, e.height); }
+    void add(int x, int y, int width, int height);
 };
 
 // When the tick after the one due at due runs, it being now: one interval

@@ -1,6 +1,7 @@
 # Installing the X11 saver, and its Debian package (cpack -G DEB in the
-# build folder). Every path lies under the install prefix, chosen when
-# installing (cmake --install --prefix, or CMAKE_INSTALL_PREFIX):
+# build folder; debian/ builds the same package from the source). Every
+# path lies under the install prefix, chosen when installing (cmake
+# --install --prefix, or CMAKE_INSTALL_PREFIX):
 #
 #   bin/vexo32                                  the saver, stripped
 #   libexec/xscreensaver/vexo32                 a link to it, among
@@ -8,37 +9,81 @@
 #   share/xscreensaver/config/vexo32.xml        its settings for the tool
 #   share/applications/screensavers/vexo32.desktop   MATE's entry
 #   share/man/man6/vexo32.6x.gz                 the manual page
-#   share/doc/vexo32/copyright, changelog.gz
-#   lib/systemd/system/vexo32-finetune.service, .timer   (systemd/)
+#   share/doc/vexo32/copyright, changelog.gz    debian/copyright (the
+#                                               licence), debian/changelog
 #
-# With the prefix /usr the xscreensaver folders are Debian's own, where the
-# daemon and its settings tool look. Included by x11.cmake.
+# but the fine-tuning units (systemd/systemd.cmake), which go where systemd
+# keeps them for the prefix: /lib/systemd/system for /usr. With the prefix
+# /usr the xscreensaver folders are Debian's own, where the daemon and its
+# settings tool look. What an install put in place, the target uninstall
+# removes (cmake/install_record.cmake). Included by x11.cmake.
 include(GNUInstallDirs)
+include(${PROJECT_SOURCE_DIR}/cmake/install_record.cmake)
 
 set(VEXO32_SAVER_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver CACHE STRING
     "Folder of xscreensaver's savers, under the install prefix")
 set(VEXO32_SETTINGS_DIR ${CMAKE_INSTALL_DATADIR}/xscreensaver/config CACHE STRING
     "Folder of xscreensaver's settings descriptions, under the install prefix")
-# A placeholder that a release replaces with the address that answers.
-set(VEXO32_MAINTAINER "Omba Vexo32 <vexo32@omba.invalid>" CACHE STRING "The package's maintainer")
 set(VEXO32_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vexo32)
 foreach(dir VEXO32_SAVER_DIR VEXO32_SETTINGS_DIR)
   if(IS_ABSOLUTE "${${dir}}")
     message(FATAL_ERROR "${dir} is a folder under the install prefix, not the absolute ${${dir}}")
   endif()
 endforeach()
+set(VEXO32_SYSTEMD_SYSTEM_UNIT_DIR "" CACHE STRING
+    "Folder of systemd's system units; empty for /lib/systemd/system with the prefix /usr, else lib/systemd/system under the prefix")
 
-# Compressed as Debian keeps them, reproducibly (no name or time inside).
+# The package as debian/control describes it, for cpack: its maintainer,
+# section, priority, suggestions and description.
+file(READ ${PROJECT_SOURCE_DIR}/debian/control x11_control)
+foreach(field Maintainer Section Priority Suggests)
+  if(NOT x11_control MATCHES "\n${field}: ([^\n]+)")
+    message(FATAL_ERROR "debian/control has no ${field}")
+  endif()
+  set(x11_${field} "${CMAKE_MATCH_1}")
+endforeach()
+# The description: its summary line and the lines after it that start
+# with a blank, to the end of the paragraph.
+if(NOT x11_control MATCHES "\nDescription: ([^\n]+)((\n [^\n]+)+)")
+  message(FATAL_ERROR "debian/control has no Description with a long description")
+endif()
+set(x11_summary "${CMAKE_MATCH_1}")
+# cpack takes the long description as text, its paragraphs parted by an
+# empty line, and writes each line after a blank, an empty one as " .".
+string(REPLACE "\n .\n" "\n\n" x11_description "${CMAKE_MATCH_2}\n")
+string(REPLACE "\n " "\n" x11_description "${x11_description}")
+string(SUBSTRING "${x11_description}" 1 -1 x11_description)
+
+# Which folders the install makes: its own, and systemd's folder for the
+# prefix at hand, worked out here for the units' install.
+install(CODE "
+  set(vexo32_unit_dir \"${VEXO32_SYSTEMD_SYSTEM_UNIT_DIR}\")
+  if(vexo32_unit_dir STREQUAL \"\" AND CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(vexo32_unit_dir /lib/systemd/system)
+  elseif(vexo32_unit_dir STREQUAL \"\")
+    set(vexo32_unit_dir lib/systemd/system)
+  endif()
+  if(NOT IS_ABSOLUTE \"\${vexo32_unit_dir}\")
+    set(vexo32_unit_dir \"\${CMAKE_INSTALL_PREFIX}/\${vexo32_unit_dir}\")
+  endif()
+" COMPONENT x11saver)
+vexo_install_record_begin(x11saver ${CMAKE_INSTALL_BINDIR} ${VEXO32_SAVER_DIR} ${VEXO32_SETTINGS_DIR}
+                          ${CMAKE_INSTALL_DATADIR}/applications/screensavers ${CMAKE_INSTALL_MANDIR}/man6
+                          ${VEXO32_DOC_DIR} "\${vexo32_unit_dir}")
+
+# The manual page names the version. Compressed as Debian keeps them,
+# reproducibly (no name or time inside).
 find_program(VEXO32_GZIP gzip REQUIRED)
+set(VEXO32_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/vexo32.6x)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vexo32.6x ${VEXO32_MAN_PAGE} @ONLY)
 set(x11_page ${CMAKE_CURRENT_BINARY_DIR}/vexo32.6x.gz)
 add_custom_command(OUTPUT ${x11_page}
-                   COMMAND ${VEXO32_GZIP} -9nc ${CMAKE_CURRENT_LIST_DIR}/vexo32.6x > ${x11_page}
-                   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/vexo32.6x VERBATIM)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+                   COMMAND ${VEXO32_GZIP} -9nc ${VEXO32_MAN_PAGE} > ${x11_page}
+                   DEPENDS ${VEXO32_MAN_PAGE} VERBATIM)
 set(x11_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 add_custom_command(OUTPUT ${x11_changelog}
-                   COMMAND ${VEXO32_GZIP} -9nc ${CMAKE_CURRENT_BINARY_DIR}/changelog > ${x11_changelog}
-                   DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog VERBATIM)
+                   COMMAND ${VEXO32_GZIP} -9nc ${PROJECT_SOURCE_DIR}/debian/changelog > ${x11_changelog}
+                   DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog VERBATIM)
 add_custom_target(vexo32_docs ALL DEPENDS ${x11_page} ${x11_changelog})
 
 # Stripped unless the install is told otherwise (-DCMAKE_INSTALL_DO_STRIP=0).
@@ -59,30 +104,28 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/vexo32.xml DESTINATION ${VEXO32_SETTINGS
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/vexo32.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers
         COMPONENT x11saver)
 install(FILES ${x11_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT x11saver)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${x11_changelog} DESTINATION ${VEXO32_DOC_DIR}
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${x11_changelog} DESTINATION ${VEXO32_DOC_DIR}
         COMPONENT x11saver)
 # The units of the clock's fine tuning: systemd/systemd.cmake.
 
-# The Debian package: what the install puts under /usr.
+# The Debian package: what the install puts under /usr, described as
+# debian/control describes it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vexo32)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Omba, Hamburg")
-set(CPACK_PACKAGE_CONTACT "${VEXO32_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver of coloured blocks, a riddle")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Vexo32 (a riddle) shows six columns of coloured blocks that drift across\n"
-    "a black screen. What the blocks mean is left to the viewer.\n"
-    ".\n"
-    "It runs under xscreensaver, whose settings tool offers its settings, and\n"
-    "full screen from the idle command of other desktops. It can also correct\n"
-    "a clock that gains or loses a steady amount a day.")
-set(CPACK_DEBIAN_PACKAGE_SECTION x11)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_PACKAGE_CONTACT "${x11_Maintainer}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${x11_summary}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${x11_description}")
+set(CPACK_DEBIAN_PACKAGE_SECTION "${x11_Section}")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "${x11_Priority}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "${x11_Suggests}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL x11saver)
+# Dated by the commit, not by the packing (cpack_project.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project.cmake)
+set(CPACK_VEXO32_SOURCE_DATE_EPOCH_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/source-date-epoch.sh)
 include(CPack)

@@ -26,6 +26,7 @@ enum class Option {
     Set,
     FineTune,
     Help,
+    Version,
 };
 
 struct OptionEntry {
@@ -54,6 +55,7 @@ constexpr OptionEntry kOptions[] = {
     {"fine-tune", Option::FineTune, nullptr},
     {"help", Option::Help, nullptr},
     {"h", Option::Help, nullptr},
+    {"version", Option::Version, nullptr},
 };
 
 const OptionEntry* optionNamed(const std::string& name) {
@@ -211,9 +213,12 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
             case Option::Help:
                 inv.action = Action::Help;
                 break;
+            case Option::Version:
+                inv.action = Action::Version;
+                break;
         }
     }
-    if (inv.action == Action::Help) return inv;
+    if (inv.action == Action::Help || inv.action == Action::Version) return inv;
     if (inv.action != Action::Run) {
         if (drawingNamed)
             return failure(
@@ -246,11 +251,12 @@ std::string usageText() {
         "       vexo32 --show\n"
         "       vexo32 --set NAME=VALUE...\n"
         "       vexo32 --fine-tune\n"
+        "       vexo32 --help | --version\n"
         "Shows the time as blocks. Without -root or -window-id it opens a window of\n"
         "its own, which a key press or its close button ends (-geometry places it).\n"
         "--fullscreen asks the window manager for the full screen, hides the pointer\n"
-        "and ends on a key, a mouse button or a movement of the mouse. -window-id\n"
-        "wins over -root, as in xscreensaver's preview.\n"
+        "and ends on a key, a mouse button or a movement of the mouse by more than\n"
+        "4 pixels. -window-id wins over -root, as in xscreensaver's preview.\n"
         "\n"
         "Settings for this run, in place of the stored ones, which stay as they are\n"
         "(--show prints those, --set changes them):\n";
@@ -275,9 +281,22 @@ std::string usageText() {
     }
     std::snprintf(line, sizeof line,
                   "The ranges are those of a %d x %d screen with the blocks at their\n"
-                  "default size; every value is fitted to the screen that the saver runs on.\n",
+                  "default size; every value is fitted to the screen that the saver runs on.\n"
+                  "A colour C is #RRGGBB, #RGB, an X colour name (red, \"dark slate gray\")\n"
+                  "or 0x00BBGGRR as stored.\n",
                   static_cast<int>(kTypicalScreenWidth), static_cast<int>(kTypicalScreenHeight));
     text += line;
+    text +=
+        "\n"
+        "--set takes these settings too (NAME=VALUE, names in any case), which are\n"
+        "not options for a run:\n"
+        "  Fine N         fine tuning off (0) or on (1); only with --set\n"
+        "  Tune D         the clock's drift in seconds per day, with up to two\n"
+        "                 decimals (1.50, -0.25); only with --set\n"
+        "--show prints them all, and Last, Rest and Sum, the state of fine tuning.\n"
+        "The settings are kept per user in ~/.config/vexo32/user.reg (under\n"
+        "$XDG_CONFIG_HOME where that is set) and machine-wide, for Fine, Tune, Last,\n"
+        "Rest and Sum, in /var/lib/vexo32/machine.reg, which only root may change.\n";
     std::snprintf(line, sizeof line,
                   "\n"
                   "Taken as xscreensaver's savers take them, and without effect here:\n"
@@ -285,5 +304,8 @@ std::string usageText() {
                   "  -delay N   the blocks move every %u ms, whatever the delay\n",
                   static_cast<unsigned>(kSaverTickMs));
     text += line;
+    text +=
+        "\n"
+        "--help prints this, --version prints the version.\n";
     return text;
 }

@@ -13,6 +13,9 @@
 //   vexo32 --show               prints the stored settings
 //   vexo32 --set NAME=VALUE...  changes them
 //   vexo32 --fine-tune          one fine-tuning check of the clock
+//   vexo32 --help               what --help prints: usageText and the
+//                               statuses of --fine-tune
+//   vexo32 --version            the name and the version, "vexo32 1.2.0"
 //
 // -window-id wins over -root, -window and --fullscreen, whichever comes
 // first, as the settings tool appends it to a command that holds -root;
@@ -36,12 +39,12 @@
 
 #include "core/settings/settings_text.h"
 
-enum class Action { Run, Show, Set, FineTune, Help };
+enum class Action { Run, Show, Set, FineTune, Help, Version };
 enum class Target {
     OwnWindow,   // a window of its own
     FullScreen,  // a window of its own, full screen, that input ends
     Screen,      // a window that stands for the whole screen
-    Preview,     // a window of any size; the geometry is the X screen's
+    Preview,     // a window of any size, which the clock fills
 };
 
 // -geometry: which of its parts were given, as XParseGeometry tells.

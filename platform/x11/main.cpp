@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "core/ports/clock.h"
-#include "core/settings/store.h"
 #include "platform/posix/finetune_command.h"
 #include "platform/posix/screen.h"
 #include "platform/posix/settings_command.h"
+#include "platform/posix/tell_user.h"
 #include "platform/x11/event_loop.h"
 #include "platform/x11/invocation.h"
 
@@ -16,10 +16,12 @@ namespace {
 // --show and --set normalise against the screen, as the dialog does.
 void fitToScreen(const Invocation& invocation) {
     int width = 0, height = 0;
-    if (displayScreenSize(invocation.display, width, height)) {
+    int32_t dpi = kBaseDpi;
+    if (displayScreenSize(invocation.display, width, height, dpi)) {
         setFullScreenSize(width, height);
+        setScreenDpi(dpi);
     } else {
-        std::fprintf(stderr, "vexo32: no X display: sizes are not fitted to a screen\n");
+        printMessage(stderr, "no X display: sizes are not fitted to a screen");
     }
 }
 
@@ -28,13 +30,16 @@ void fitToScreen(const Invocation& invocation) {
 int main(int argc, char** argv) {
     const Invocation invocation = parseInvocation(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     if (!invocation.ok) {
-        std::fprintf(stderr, "vexo32: %s\n(vexo32 --help lists the options)\n", invocation.error.c_str());
+        printMessage(stderr, "%s (%s --help lists the options)", invocation.error.c_str(), kProgramName);
         return 2;
     }
     switch (invocation.action) {
         case Action::Help:
             std::fputs(usageText().c_str(), stdout);
             std::fputs(kFineTuneStatuses, stdout);
+            return 0;
+        case Action::Version:
+            std::printf("%s %s\n", kProgramName, VEXO32_VERSION);
             return 0;
         case Action::Show:
             fitToScreen(invocation);
@@ -47,7 +52,5 @@ int main(int argc, char** argv) {
         case Action::Run:
             break;
     }
-    // The settings given for this run stand in for the stored ones.
-    for (const SettingChange& c : invocation.settings) overrideForThisRun(c.field, c.value);
     return runSaver(invocation);
 }

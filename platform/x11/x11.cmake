@@ -9,6 +9,7 @@ set(VEXO_X11_SOURCES
     invocation.cpp
     clock_area.cpp
     monitors.cpp
+    display_dpi.cpp
 )
 list(TRANSFORM VEXO_X11_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 # The scroll's arithmetic, shared with the web adapters.
@@ -17,7 +18,8 @@ vexo_twin_library(vexo_x11 ${VEXO_X11_SOURCES})
 if(NOT X11_Xrandr_FOUND OR NOT X11_Xinerama_FOUND)
   message(FATAL_ERROR "vexo32 needs the RandR and Xinerama libraries (libxrandr-dev, libxinerama-dev)")
 endif()
-foreach(target vexo_x11 vexo_x11_sanitized)
+foreach(core ${VEXO_CORE_VARIANTS})
+  string(REPLACE vexo_core vexo_x11 target ${core})
   target_link_libraries(${target} PUBLIC X11::X11 X11::Xrandr X11::Xinerama)
 endforeach()
 

@@ -41,3 +41,5 @@ vexo_test(e2e.preview_picture e2e SERIAL TIMEOUT 240 SKIP_CODE 77
 
 # Stored settings on the screen, measured by the decoder.
 vexo_test(e2e.settings e2e SERIAL TIMEOUT 240 COMMAND bash ${e2e_dir}/settings_test.sh ${e2e_tools})
+# The prefix's DPI at 96, 144 and 192: the sizes on the screen, and the dialog.
+vexo_test(e2e.scaled e2e SERIAL TIMEOUT 300 COMMAND bash ${e2e_dir}/scaled_test.sh ${e2e_tools} --settings default)

@@ -6,6 +6,9 @@
 #       (setup_test.sh); so they may run beside the other tests
 #   installer.package                  the zip's contents and the setup's
 #       version block and manifest (package_test.sh), in the 32-bit build
+#   installer.signing                  both made again, signed with a
+#       throw-away certificate and verified, and the signed setup installed
+#       in a fresh 32-bit prefix (signing_test.sh), in the 32-bit build
 #
 # Included by tests/CMakeLists.txt in the Windows builds.
 set(installer_dir ${CMAKE_CURRENT_SOURCE_DIR}/installer)
@@ -48,4 +51,15 @@ if(arch STREQUAL win32)
             COMMAND bash ${installer_dir}/package_test.sh
                     --wine ${CMAKE_CROSSCOMPILING_EMULATOR} --fileinfo $<TARGET_FILE:fileinfo>
                     --package-dir ${VEXO_PACKAGE_DIR} --scr32 ${VEXO_WIN32_SCR} --scr64 ${VEXO_WIN64_SCR})
+
+  get_filename_component(win32_build ${VEXO_WIN32_SCR} DIRECTORY)
+  get_filename_component(win64_build ${VEXO_WIN64_SCR} DIRECTORY)
+  vexo_test(installer.signing signing ALSO installer TIMEOUT 600 COST 5000
+            COMMAND env -u WINEPREFIX -u VEXO32_SIGN_CERT -u VEXO32_SIGN_KEY WINEARCH=win32
+                    bash ${installer_dir}/signing_test.sh
+                    --win32-build ${win32_build} --win64-build ${win64_build}
+                    --fileinfo $<TARGET_FILE:fileinfo> --setupdriver $<TARGET_FILE:setupdriver>
+                    --dialogtool $<TARGET_FILE:dialogtool> --wine ${CMAKE_CROSSCOMPILING_EMULATOR}
+                    --clockshot $<TARGET_FILE:clockshot> --previewhost $<TARGET_FILE:previewhost>
+                    --artifacts ${PROJECT_BINARY_DIR}/Testing/signing)
 endif()

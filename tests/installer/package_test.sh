@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The downloads that installer/package.sh makes, read back:
-#   - Vexo32-VERSION.zip, VERSION being the saver's own version, holds
-#     exactly README.txt, x86/Vexo32.scr and x64/Vexo32.scr; each .scr is
-#     byte for byte its build, and README.txt has Windows line ends;
+#   - Vexo32-VERSION.zip, VERSION being the file VERSION's (1.2.0) and the
+#     saver's own (1.2.0.0), holds exactly README.txt, LICENSE.txt,
+#     x86/Vexo32.scr and x64/Vexo32.scr; each .scr is byte for byte its
+#     build, README.txt and LICENSE.txt (the licence) have Windows line
+#     ends;
 #   - Vexo32-Setup.exe carries the saver's version and maker in its own
 #     version block, and its manifest asks for administrator rights.
 #
@@ -46,10 +48,12 @@ field() { sed -n "s/^$1=//p" <<<"$2"; }
 
 # --- the zip -----------------------------------------------------------------------
 
+source_dir="$(cd "$(dirname "$0")/../.." && pwd)"
+version_number="$(cat "$source_dir/VERSION")"
 saver_version="$(version "$SCR32")"
-version_number="$(field fixed.ProductVersion "$saver_version")"
-[ -n "$version_number" ] || fail "the saver's version block has no product version"
-[ "$(field fixed.ProductVersion "$(version "$SCR64")")" = "$version_number" ] ||
+[ "$(field fixed.ProductVersion "$saver_version")" = "$version_number.0" ] ||
+  fail "the saver's version block gives the product version '$(field fixed.ProductVersion "$saver_version")', not $version_number.0"
+[ "$(field fixed.ProductVersion "$(version "$SCR64")")" = "$version_number.0" ] ||
   fail "the two builds differ in their version"
 zip="$PACKAGE_DIR/Vexo32-$version_number.zip"
 [ -f "$zip" ] || fail "no $zip (there is: $(cd "$PACKAGE_DIR" && ls Vexo32-*.zip 2>/dev/null | tr '\n' ' '))"
@@ -58,12 +62,12 @@ others="$(cd "$PACKAGE_DIR" && ls Vexo32-*.zip | grep -vxF "$(basename "$zip")" 
 
 unzip -tq "$zip" >"$work/unzip.out" 2>&1 || fail "the zip is damaged: $(cat "$work/unzip.out")"
 entries="$(unzip -Z1 "$zip" | LC_ALL=C sort)"
-expected="$(printf '%s\n' README.txt x64/Vexo32.scr x86/Vexo32.scr)"
+expected="$(printf '%s\n' LICENSE.txt README.txt x64/Vexo32.scr x86/Vexo32.scr)"
 [ "$entries" = "$expected" ] || fail "the zip holds
 $entries
 instead of
 $expected"
-log "ok: $(basename "$zip") holds exactly README.txt, x86/Vexo32.scr and x64/Vexo32.scr"
+log "ok: $(basename "$zip") holds exactly README.txt, LICENSE.txt, x86/Vexo32.scr and x64/Vexo32.scr"
 
 unzip -p "$zip" x86/Vexo32.scr | cmp -s - "$SCR32" || fail "x86/Vexo32.scr is not the 32-bit build $SCR32"
 unzip -p "$zip" x64/Vexo32.scr | cmp -s - "$SCR64" || fail "x64/Vexo32.scr is not the 64-bit build $SCR64"
@@ -78,6 +82,12 @@ grep -q "version $version_number" "$work/README.txt" || fail "README.txt does no
 grep -qi 'right-click' "$work/README.txt" && grep -q '"Install"' "$work/README.txt" ||
   fail "README.txt does not tell how to install by hand"
 log "ok: README.txt has Windows line ends, the version and how to install"
+
+unzip -p "$zip" LICENSE.txt >"$work/LICENSE.txt"
+[ "$(grep -c $'\r$' "$work/LICENSE.txt")" -eq "$(wc -l <"$work/LICENSE.txt")" ] ||
+  fail "LICENSE.txt does not end every line with CR LF"
+tr -d '\r' <"$work/LICENSE.txt" | cmp -s - "$source_dir/LICENSE" || fail "LICENSE.txt is not the licence, LICENSE"
+log "ok: LICENSE.txt is the licence, in Windows line ends"
 
 # --- the setup's version block and manifest ---------------------------------------------
 

@@ -1,14 +1,16 @@
 // Goes through the pages of a setup program as a person would, for the
 // tests of the setup under Wine:
 //
-//   setupdriver CAPTION-START SECONDS PAGE-BUTTON
+//   setupdriver CAPTION-START SECONDS PAGE-BUTTON [SHOWN-TEXT]
 //
 // waits up to SECONDS for a visible top-level window whose caption starts
 // with CAPTION-START and whose page button (control 1: Next, Install,
 // Finish, Uninstall, Close) reads PAGE-BUTTON, the text with its
-// ampersand, as "&Next >"; then clicks it. Exit status 0 when it clicked,
-// 1 when no such page appeared in time (the button texts seen on standard
-// error), 2 on a wrong command line.
+// ampersand, as "&Next >", and, with SHOWN-TEXT, that shows a visible
+// control whose text holds SHOWN-TEXT (the licence on its page); then
+// clicks the button. Exit status 0 when it clicked, 1 when no such page
+// appeared in time (the button texts seen on standard error), 2 on a
+// wrong command line.
 #include <windows.h>
 
 #include <cstdio>
@@ -22,15 +24,37 @@ namespace {
 
 const int kPageButton = 1;
 
+struct TextSearch {
+    const char* text;
+    bool found;
+};
+
+BOOL CALLBACK visitControl(HWND control, LPARAM data) {
+    TextSearch* search = reinterpret_cast<TextSearch*>(data);
+    static char text[16384];
+    if (!IsWindowVisible(control)) return TRUE;
+    controlText(control, text, sizeof text);
+    search->found = std::strstr(text, search->text) != nullptr;
+    return !search->found;
+}
+
+// Whether a visible control of the window, at any depth, holds the text.
+bool showsText(HWND window, const char* text) {
+    TextSearch search = {text, false};
+    EnumChildWindows(window, visitControl, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: setupdriver CAPTION-START SECONDS PAGE-BUTTON\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: setupdriver CAPTION-START SECONDS PAGE-BUTTON [SHOWN-TEXT]\n");
         return 2;
     }
     const char* captionStart = argv[1];
     const char* buttonText = argv[3];
+    const char* shownText = argc == 5 ? argv[4] : nullptr;
     HWND button = nullptr;
     std::string seen;  // the texts of the page buttons met, for the error
     const auto isPage = [&](HWND window, const char* caption) {
@@ -43,12 +67,14 @@ int main(int argc, char** argv) {
             if (seen.find(text) == std::string::npos) seen += std::string(" '") + text + "'";
             return false;
         }
+        if (shownText != nullptr && !showsText(window, shownText)) return false;
         button = candidate;
         return true;
     };
     if (waitForWindowWhere(isPage, std::atoi(argv[2])) == nullptr) {
-        std::fprintf(stderr, "setupdriver: no page with the button '%s' in %s s; buttons seen:%s\n", argv[3], argv[2],
-                     seen.empty() ? " none" : seen.c_str());
+        std::fprintf(stderr, "setupdriver: no page with the button '%s'%s%s%s in %s s; buttons seen:%s\n", argv[3],
+                     shownText != nullptr ? " showing '" : "", shownText != nullptr ? shownText : "",
+                     shownText != nullptr ? "'" : "", argv[2], seen.empty() ? " none" : seen.c_str());
         return 1;
     }
     SendMessageA(button, BM_CLICK, 0, 0);

@@ -107,7 +107,7 @@ cases=(
   "10 s a day over 30 days|$now right|1 1000 $((now - 30 * day)) 0 0|0|300 12:05:00|1 $now 0 300|"
   "too near midnight|$((now + 43130)) right|1 400 $((now + 43130 - day)) 0 0|7||1 $((now + 43130 - day)) 0 0|"
   "just inside midnight's bounds|$((now + 43130)) right|1 300 $((now + 43130 - day)) 0 0|0|3 23:58:53|1 $((now + 43130)) 0 3|"
-  "the clock refuses|$now right refuse|1 150 $((now - day)) 0 0|1||0 $now 4320000 1|Vexo: Cannot adjust CMOS clock. Finetuning is disabled now."
+  "the clock refuses|$now right refuse|1 150 $((now - day)) 0 0|1||0 $now 4320000 1|vexo32: Vexo: Cannot adjust CMOS clock. Finetuning is disabled now."
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name at before want_status want_steps after want_err <<<"$c"
@@ -126,6 +126,8 @@ for c in "${cases[@]}"; do
     fail "$name: stored Fine Last Rest Sum $got, not $after"
   elif [ "$err" != "$want_err" ]; then
     fail "$name: said '$err'"
+  elif ! [[ "$out" =~ ^fine\ tuning:\ [^$'\n']+$ ]]; then
+    fail "$name: printed not one line of what it did: '$out'"
   else
     pass "--fine-tune, $name: status $status${want_steps:+, stepped $want_steps}"
   fi
@@ -138,7 +140,7 @@ machine_file 1 150 $((now - day)) 0 0
 printf '; %s\n' "$(head -c 2000 /dev/zero | tr '\0' '-')" >>"$machine"
 before="$(cat "$machine")"
 run tune bash -c 'trap "" XFSZ; ulimit -f 1; exec "$0" --fine-tune' "$fake"
-if [ "$status" -ne 1 ] || [[ "$err" != *"Vexo: Cannot save settings. Finetuning is disabled now."* ]]; then
+if [ "$status" -ne 1 ] || [[ "$err" != *"vexo32: Vexo: Cannot save settings. Finetuning is disabled now."* ]]; then
   fail "a failed save: status $status, said '$err'"
 elif [ "$(steps)" != "1 12:00:01" ] || [ "$(cat "$machine")" != "$before" ]; then
   fail "a failed save: stepped '$(steps)', the file changed"
@@ -182,8 +184,9 @@ for c in "${refused[@]}"; do
   rm -f "$machine.real"
   eval "$make"
   run tune "$fake" --fine-tune
-  if [ "$status" -ne 8 ] || [[ "$err" != "Vexo: Fine tuning cannot use $machine: "*"$reason"* ]] || [ -n "$(steps)" ]; then
-    fail "a machine-wide file $name: status $status, said '$err', stepped '$(steps)'"
+  if [ "$status" -ne 8 ] || [[ "$err" != "vexo32: Vexo: Fine tuning cannot use $machine: "*"$reason"* ]] ||
+    [ "$out" != "fine tuning: the machine-wide settings cannot be used: nothing done" ] || [ -n "$(steps)" ]; then
+    fail "a machine-wide file $name: status $status, printed '$out', said '$err', stepped '$(steps)'"
   else
     pass "a machine-wide file $name is not used: status 8, '$reason'"
   fi
@@ -267,7 +270,7 @@ for c in "${nofiles[@]}"; do
   fi
   run show "$vexo32" --show
   if [ "$status" -ne 0 ] || [ "$out" != "$defaults" ] ||
-    [[ "$err" != *"Vexo: $userfile is not used: $reason; its settings take their defaults"* ]]; then
+    [[ "$err" != *"vexo32: Vexo: $userfile is not used: $reason; its settings take their defaults"* ]]; then
     fail "user.reg as $name: status $status, said '$err'"
   else
     pass "user.reg as $name: the defaults, and '$reason'"

@@ -231,6 +231,30 @@ TEST_F(FileStore, ValuesThatDoNotParseOrHaveAnotherTypeReadAsTheirDefaultsAndSta
     EXPECT_EQ(readText(userFile()), text) << "a load writes nothing";
 }
 
+// Four bytes are a 32-bit value only as a REG_DWORD (dword:, or its bytes
+// as hex(4):); of any other type they read as the default.
+TEST_F(FileStore, FourBytesOfAnotherTypeReadAsTheDefault) {
+    ASSERT_EQ(files::makeFolders(userFolder(), files::Trust::Own), 0);
+    const struct {
+        const char* data;
+        int32_t xSize;
+    } cases[] = {
+        // Two DWORDs; then text ("abc" and its terminator), binary, a 64-bit
+        // value (hex(b)), a big-endian DWORD (hex(5)), expandable text
+        // (hex(2)) and no type (hex(0)).
+        {"dword:00000007", 7},      {"hex(4):07,00,00,00", 7},  {"\"abc\"", 25},
+        {"hex:07,00,00,00", 25},    {"hex(b):07,00,00,00", 25}, {"hex(5):00,00,00,07", 25},
+        {"hex(2):61,62,63,00", 25}, {"hex(0):07,00,00,00", 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        writeText(userFile(), std::string("REGEDIT4\n\n[") + kUserKey + "]\n\"xSize\"=" + c.data + "\n");
+        settings = initialSettings;
+        loadSettings();
+        EXPECT_EQ(settings.xSize, c.xSize);
+    }
+}
+
 TEST_F(FileStore, WithoutTheMachineWideKeyItsValuesTakeTheirDefaultsAndASaveFails) {
     // First a machine-wide key with values in it, then one that cannot be
     // opened (a folder that cannot be made) or used (a folder in place of
@@ -247,7 +271,7 @@ TEST_F(FileStore, WithoutTheMachineWideKeyItsValuesTakeTheirDefaultsAndASaveFail
         std::string message;
     } cases[] = {
         {other, ""},
-        {unusable, "Vexo: " + unusable +
+        {unusable, "vexo32: Vexo: " + unusable +
                        "/machine.reg is not used: it is a folder, not a regular file; its settings take their "
                        "defaults\n"},
     };
@@ -277,12 +301,12 @@ TEST_F(FileStore, WithoutThePerUserKeyALoadChangesNothingAndASaveWritesNothing) 
     settings = kOther;
     testing::internal::CaptureStderr();
     loadSettings();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Vexo: Cannot load settings\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vexo32: Vexo: Cannot load settings\n");
     EXPECT_TRUE(same(settings, kOther));
 
     testing::internal::CaptureStderr();
     EXPECT_NE(saveSettings(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Vexo: Cannot save settings\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vexo32: Vexo: Cannot save settings\n");
     regtext::Value v;
     EXPECT_FALSE(regtext::findValue(regtext::parseDocument(readText(machineFile())), kMachineKey, "Tune", v))
         << "nothing machine-wide either";

@@ -1,7 +1,8 @@
 # Unit tests of the native platform's adapters that need no X server: the
 # settings files and the store over them, --show and --set, the clocks'
-# arithmetic and the right to set them, telling the user, and the X11
-# saver's command line and scroll arithmetic; plain and sanitized.
+# arithmetic and the right to set them, telling the user, the X colour
+# database, and the X11 saver's command line and scroll arithmetic; plain
+# and sanitized.
 # Included by tests/CMakeLists.txt.
 set(VEXO_PLATFORM_UNIT_TEST_SOURCES
     posix/reg_text_test.cpp
@@ -10,11 +11,14 @@ set(VEXO_PLATFORM_UNIT_TEST_SOURCES
     posix/settings_command_test.cpp
     posix/clock_test.cpp
     posix/tell_user_test.cpp
+    posix/colour_names_test.cpp
     posix/temp_folder.cpp
     x11/invocation_test.cpp
     x11/scroll_source_test.cpp
     x11/event_loop_test.cpp
     x11/clock_area_test.cpp
+    x11/display_dpi_test.cpp
+    x11/reported_monitors_test.cpp
 )
 foreach(core ${VEXO_CORE_VARIANTS})
   string(REPLACE vexo_core platform_unit_tests target ${core})

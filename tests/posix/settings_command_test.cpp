@@ -1,7 +1,10 @@
 // --show and --set over the settings files in temporary folders. No clock
 // is read or set here: switching fine tuning on only stores the switch.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,6 +53,41 @@ int set(const std::vector<std::string>& assignments, std::string* errors = nullp
     if (errors != nullptr) *errors = err.text();
     if (stored != nullptr) *stored = out.text();
     return status;
+}
+
+// What --set did in a child process whose files may not grow (as on a
+// full disk, every write of a settings file fails): "status N", then what
+// it printed on standard output and on standard error, each after a line
+// "--- out" and "--- err". The pipe back is no file, and so not limited.
+std::string setWithoutRoomOnTheDisk(const std::vector<std::string>& assignments) {
+    int back[2];
+    if (pipe(back) != 0) return "no pipe";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return "no child";
+    if (child == 0) {
+        close(back[0]);
+        signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails (EFBIG) instead
+        struct rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 0;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        std::string errors, stored;
+        const int status = set(assignments, &errors, true, &stored);
+        const std::string report = "status " + std::to_string(status) + "\n--- out\n" + stored + "--- err\n" + errors;
+        const ssize_t written = write(back[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 3);
+    }
+    close(back[1]);
+    std::string report;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(back[0], buffer, sizeof buffer)) > 0) report.append(buffer, static_cast<size_t>(n));
+    close(back[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child failed: " + report;
+    return report;
 }
 
 const char kDefaultsShown[] =
@@ -177,6 +215,38 @@ TEST_F(SettingsCommand, WithoutThePerUserFolderNothingIsSaved) {
     EXPECT_FALSE(exists(machineFile()));
 }
 
+// A change that does not reach the disk: --set names each value that the
+// file does not hold as it should, a value that is not there at all
+// included, prints nothing as stored and ends with status 1; the files
+// stay as they were.
+TEST_F(SettingsCommand, AChangeThatDoesNotReachTheDiskIsNamedAndFails) {
+    ASSERT_EQ(set({"Speed=30", "Tune=0.50"}), 0);
+    // ySpace5 is not in the file; it reads as its default, 15.
+    std::string user = readText(userFile());
+    const size_t line = user.find("\"ySpace5\"=");
+    ASSERT_NE(line, std::string::npos) << user;
+    user.erase(line, user.find('\n', line) + 1 - line);
+    writeText(userFile(), user);
+    const std::string machine = readText(machineFile());
+
+    const struct {
+        std::vector<std::string> assignments;
+        const char* notSaved;
+    } cases[] = {
+        {{"Speed=31"}, "ySpace5 Speed"},
+        {{"ySpace5=15"}, "ySpace5"},
+        {{"Tune=1.00"}, "ySpace5 Tune"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignments.front());
+        EXPECT_EQ(setWithoutRoomOnTheDisk(c.assignments),
+                  std::string("status 1\n--- out\n--- err\nvexo32: could not save ") + c.notSaved + "\n");
+        EXPECT_EQ(readText(userFile()), user);
+        EXPECT_EQ(readText(machineFile()), machine);
+    }
+    EXPECT_NE(shown().find("ySpace5=15\ndoRect=0\nSpeed=30\n"), std::string::npos);
+}
+
 // A root-run --set over a machine-wide file that a user put a link in
 // place of, or made his own: it writes nothing, there or where the link
 // points, and says why. (Without root no file of another user can be
@@ -194,7 +264,7 @@ TEST_F(SettingsCommand, AMachineFileThatIsALinkOrAnotherUsersIsNeverWritten) {
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("Tune is kept machine-wide in " + machine), std::string::npos) << errors;
     EXPECT_NE(errors.find("it is a symbolic link"), std::string::npos) << errors;
-    EXPECT_NE(told.find("Vexo: " + machine + " is not used: it is a symbolic link"), std::string::npos) << told;
+    EXPECT_NE(told.find("vexo32: Vexo: " + machine + " is not used: it is a symbolic link"), std::string::npos) << told;
     EXPECT_EQ(readText(target), "root's own file\n");
     struct stat st;
     ASSERT_EQ(lstat(machine.c_str(), &st), 0);

@@ -707,7 +707,7 @@ TEST(Version, OneUnicodeUsEnglishStringTable) {
       {"FileDescription", "Vexo32"},
       {"FileVersion", "1, 2, 0, 0"},
       {"InternalName", "vexo32"},
-      {"LegalCopyright", "Copyright (C) 2026 Omba, Hamburg. All rights reserved."},
+      {"LegalCopyright", "Copyright (C) 2026 Omba, Hamburg. MIT License."},
       {"OriginalFilename", "Vexo32.scr"},
       {"ProductName", "Omba Vexo32"},
       {"ProductVersion", "1, 2, 0, 0"},

@@ -3,5 +3,4 @@
 # the X11 saver's install tests do, and so takes turns with them.
 # Included by tests/CMakeLists.txt.
 vexo_test(systemd_units x11 SKIP_CODE 77 LOCK install
-          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/systemd/units_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
-                  ${VEXO32_SYSTEMD_UNIT_DIR})
+          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/systemd/units_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})

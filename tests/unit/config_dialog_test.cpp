@@ -356,7 +356,7 @@ TEST_F(ConfigDialog, HelpShowsTheTextAndThenTheAboutBox) {
         EXPECT_EQ(about.caption, "About ..");
         EXPECT_EQ(about.icon, MessageIcon::Information);
         EXPECT_EQ(about.text.rfind("Vexo32 (a riddle)\n", 0), 0u);
-        EXPECT_NE(about.text.find("1.2"), std::string::npos);
+        EXPECT_NE(about.text.find("\nVersion " VEXO32_VERSION "\n"), std::string::npos);
     }
     open();
     click(IDC_ABOUT);

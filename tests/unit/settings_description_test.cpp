@@ -114,6 +114,13 @@ std::vector<uint32_t> drawn(int field, int32_t value) {
     return window.pixels;
 }
 
+// xscreensaver's settings tool moves a number control in steps of one
+// only where its range spans at most this much; over a wider one it snaps
+// every value, a typed one or the default, to a coarser grid.
+constexpr int32_t kUnitStepSpan = 500;
+
+// The core's limits for the typical screen, cut to kUnitStepSpan above
+// the low end where they span more.
 TEST(SettingsDescription, EveryControlIsASettingWithTheCoresLimitsAndDefault) {
     const std::vector<Control> controls = readControls();
     ASSERT_FALSE(controls.empty()) << "no controls read from " << VEXO_SETTINGS_DESCRIPTION;
@@ -130,7 +137,8 @@ TEST(SettingsDescription, EveryControlIsASettingWithTheCoresLimitsAndDefault) {
         SettingRange r = {};
         ASSERT_TRUE(settingRange(*f, defaultSettings, kTypicalScreenWidth, kTypicalScreenHeight, r));
         EXPECT_EQ(c.attributes.at("low"), std::to_string(r.low));
-        EXPECT_EQ(c.attributes.at("high"), std::to_string(r.high));
+        EXPECT_EQ(c.attributes.at("high"),
+                  std::to_string(r.high - r.low > kUnitStepSpan ? r.low + kUnitStepSpan : r.high));
         EXPECT_EQ(c.attributes.at("default"), std::to_string(settingValue(defaultSettings, *f)));
     }
     for (const SettingField& f : kSettingFields)

@@ -57,9 +57,9 @@ TEST(SettingChanges, NamesAndValuesAreChecked) {
         {"xSize= 4", "whole number"},
         {"doRect=2", "doRect takes 0 or 1"},
         {"Fine=yes", "Fine takes 0 or 1"},
-        {"Color=#12345", "0x00BBGGRR or #RRGGBB"},
-        {"Color=0x100000000", "0x00BBGGRR or #RRGGBB"},
-        {"Color=-1", "0x00BBGGRR or #RRGGBB"},
+        {"Color=#12345", "Color takes #RRGGBB, #RGB, a colour name or 0x00BBGGRR, not '#12345'"},
+        {"Color=0x100000000", "not '0x100000000'"},
+        {"Color=-1", "not '-1'"},
         {"Tune=abc", "seconds per day"},
         {"Tune=.5", "seconds per day"},
         {"Tune=1.234", "seconds per day"},
@@ -77,6 +77,61 @@ TEST(SettingChanges, NamesAndValuesAreChecked) {
         EXPECT_FALSE(parseSettingChange(c.assignment, change, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// The forms xscreensaver's savers take a colour in: X's hex forms, whose
+// digits are a channel's highest bits, and names, from the colour names
+// port (the fake knows "red" and "dark slate gray").
+TEST(SettingChanges, AColourInTheFormsOfX) {
+    fake::reset();
+    const struct {
+        const char* text;
+        int32_t colour;  // 0x00BBGGRR, or -1 when the text is refused
+    } cases[] = {
+        {"#ff8000", 0x0080ff},
+        {"#FF8000", 0x0080ff},
+        {"#f80", 0x0080f0},
+        {"#fff", 0xf0f0f0},
+        {"#000", 0},
+        {"#fff800000", 0x0080ff},
+        {"#ffff80000000", 0x0080ff},
+        {"#12ab34cd56ef", 0x563412},
+        {"0x800080", 0x800080},
+        {"8388736", 0x800080},
+        {"red", 0x0000ff},
+        {"dark slate gray", 0x4f4f2f},
+        {"#", -1},
+        {"#ff80", -1},
+        {"#ff80000", -1},
+        {"#fffffffffffffff", -1},
+        {"#ggg", -1},
+        {"crimson", -1},
+        {"#red", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SettingChange change{};
+        std::string error;
+        const bool taken = parseSettingChange(std::string("Color=") + c.text, change, error);
+        if (c.colour < 0) {
+            EXPECT_FALSE(taken);
+            EXPECT_EQ(error,
+                      std::string("Color takes #RRGGBB, #RGB, a colour name or 0x00BBGGRR, not '") + c.text + "'");
+        } else {
+            ASSERT_TRUE(taken) << error;
+            EXPECT_EQ(change.value, c.colour);
+        }
+    }
+
+    // Without a colour database a name is refused, and the message says why.
+    fake::state.haveColourDatabase = false;
+    SettingChange change{};
+    std::string error;
+    EXPECT_FALSE(parseSettingChange("Color=red", change, error));
+    EXPECT_NE(error.find("not 'red' (no colour names are known here: there is no colour database)"), std::string::npos)
+        << error;
+    EXPECT_TRUE(parseSettingChange("Color=#f00", change, error)) << error;
 }
 
 TEST(SettingText, EachFieldInTheFormAChangeTakes) {

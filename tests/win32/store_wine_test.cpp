@@ -128,6 +128,14 @@ TEST_F(WineStore, RegistryResultsBecomeTheStoresOwn) {
     const BYTE eight[8] = {7, 0, 0, 0, 0, 0, 0, 0};
     ASSERT_EQ(RegSetValueExA(raw, "ySize", 0, REG_DWORD, two, sizeof two), ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExA(raw, "ySpace", 0, REG_DWORD, eight, sizeof eight), ERROR_SUCCESS);
+    // Four bytes of another type are no 32-bit value either.
+    const BYTE four[4] = {7, 0, 0, 0};
+    const BYTE text[4] = {'a', 'b', 'c', 0};
+    ASSERT_EQ(RegSetValueExA(raw, "ySpace5", 0, REG_BINARY, four, sizeof four), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(raw, "doRect", 0, REG_SZ, text, sizeof text), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(raw, "Gravity", 0, REG_DWORD_BIG_ENDIAN, four, sizeof four), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(raw, "Color", 0, REG_QWORD, four, sizeof four), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(raw, "Fine", 0, REG_NONE, four, sizeof four), ERROR_SUCCESS);
     RegCloseKey(raw);
 
     ASSERT_EQ(openStoreKey(StoreScope::User, StoreAccess::Read, &key), StoreResult::Ok);
@@ -138,7 +146,9 @@ TEST_F(WineStore, RegistryResultsBecomeTheStoresOwn) {
     } cases[] = {
         {"Speed", StoreResult::Ok, 0xFFFFFFF6u}, {"xSpace", StoreResult::Missing, 99},
         {"xSize", StoreResult::WrongType, 99},   {"ySize", StoreResult::WrongType, 99},
-        {"ySpace", StoreResult::WrongType, 99},
+        {"ySpace", StoreResult::WrongType, 99},  {"ySpace5", StoreResult::WrongType, 99},
+        {"doRect", StoreResult::WrongType, 99},  {"Gravity", StoreResult::WrongType, 99},
+        {"Color", StoreResult::WrongType, 99},   {"Fine", StoreResult::WrongType, 99},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

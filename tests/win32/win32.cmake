@@ -10,6 +10,12 @@ target_link_options(wine_tests PRIVATE ${VEXO_WINDOWS_TEST_LINK})
 # The tests share one Wine prefix and its registry.
 vexo_test(wine_tests wine COMMAND wine_tests LOCK wine_registry)
 
+# The dialog's icons enlarged for scaled displays, read from the built saver.
+add_executable(dialog_icons_test win32/dialog_icons_test.cpp ${PROJECT_SOURCE_DIR}/platform/win32/dialog_icons.cpp)
+target_link_libraries(dialog_icons_test PRIVATE vexo_win32 GTest::gtest)
+target_link_options(dialog_icons_test PRIVATE ${VEXO_WINDOWS_TEST_LINK})
+vexo_test(dialog_icons_test wine COMMAND dialog_icons_test $<TARGET_FILE:Vexo32>)
+
 # Reads and answers another program's message boxes, for the end-to-end
 # tests.
 foreach(tool boxtool dialogtool)

@@ -22,6 +22,29 @@ XEvent expose(Window w, int count, int x = 0, int y = 0, int width = 10, int hei
     return e;
 }
 
+XEvent graphicsExpose(Window w, int count) {
+    XEvent e = {};
+    e.xgraphicsexpose.type = GraphicsExpose;
+    e.xgraphicsexpose.drawable = w;
+    e.xgraphicsexpose.count = count;
+    return e;
+}
+
+XEvent noExpose(Window w) {
+    XEvent e = {};
+    e.xnoexpose.type = NoExpose;
+    e.xnoexpose.drawable = w;
+    return e;
+}
+
+XEvent visibility(Window w, int state) {
+    XEvent e = {};
+    e.xvisibility.type = VisibilityNotify;
+    e.xvisibility.window = w;
+    e.xvisibility.state = state;
+    return e;
+}
+
 XEvent focusOut(Window w, int mode, int detail) {
     XEvent e = {};
     e.xfocus.type = FocusOut;
@@ -83,6 +106,14 @@ TEST(EventLoop, EachEventComesToItsAction) {
         {"a piece of an exposure", expose(kSaver, 2), root, EventAction::CollectExposure},
         {"an exposure's last piece", expose(kSaver, 0), root, EventAction::EraseExposure},
         {"another window's exposure", expose(kOther, 0), root, EventAction::Ignore},
+        {"a piece that a scroll could not copy", graphicsExpose(kSaver, 1), preview, EventAction::CollectExposure},
+        {"the last piece that a scroll could not copy", graphicsExpose(kSaver, 0), preview, EventAction::EraseExposure},
+        {"another drawable's copy", graphicsExpose(kOther, 0), preview, EventAction::Ignore},
+        {"a copy that found all its pixels", noExpose(kSaver), preview, EventAction::CopyWhole},
+        {"another drawable's whole copy", noExpose(kOther), preview, EventAction::Ignore},
+        {"partly hidden", visibility(kSaver, VisibilityPartiallyObscured), preview, EventAction::Visibility},
+        {"shown whole", visibility(kSaver, VisibilityUnobscured), own, EventAction::Visibility},
+        {"another window partly hidden", visibility(kOther, VisibilityPartiallyObscured), preview, EventAction::Ignore},
         {"a new size", ofType(ConfigureNotify, kSaver), preview, EventAction::Resize},
         {"another window's new size", ofType(ConfigureNotify, kOther), preview, EventAction::Ignore},
         {"the window destroyed", ofType(DestroyNotify, kSaver), preview, EventAction::WindowGone},

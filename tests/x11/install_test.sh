@@ -1,37 +1,48 @@
 #!/usr/bin/env bash
 # cmake --install puts every file under the prefix chosen when installing,
-# xscreensaver's folders with it: into a prefix of its own, and staged
-# (DESTDIR) with the prefix /usr, where they are Debian's folders. Never
-# into the machine's folders. The binary is stripped, the link among
-# xscreensaver's savers leads to it, and the manual page tells every
-# option and every limit that --help tells.
+# xscreensaver's folders with it (but the fine-tuning units, which go to
+# /lib/systemd/system for the prefix /usr): into a prefix of its own, and
+# staged (DESTDIR) with the prefix /usr, where they are Debian's folders.
+# Never into the machine's folders. The binary is stripped, the link among
+# xscreensaver's savers leads to it, and the manual page and --help tell
+# the same options, limits and facts. The target uninstall undoes each
+# install: what was there before is there as it was, empty folders
+# included, and what the install made is gone, its folders too.
 #
-#   install_test.sh CMAKE BUILD-DIR MAN-PAGE-SOURCE
+#   install_test.sh CMAKE BUILD-DIR
 set -euo pipefail
-cmake="$1" build="$2" page_source="$3"
+cmake="$1" build="$2"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vexo32-install.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# What an install holds, relative to its prefix: files and links.
+# What an install holds, relative to its prefix: files and links; and the
+# fine-tuning units, in the units' folder.
 expected="bin/vexo32
-lib/systemd/system/vexo32-finetune.service
-lib/systemd/system/vexo32-finetune.timer
 libexec/xscreensaver/vexo32
 share/applications/screensavers/vexo32.desktop
 share/doc/vexo32/changelog.gz
 share/doc/vexo32/copyright
 share/man/man6/vexo32.6x.gz
 share/xscreensaver/config/vexo32.xml"
+units="vexo32-finetune.service
+vexo32-finetune.timer"
 
-# check_install ROOT PREFIX-IN-ROOT WHAT [PREFIX]: ROOT holds the expected
-# files under PREFIX-IN-ROOT and nothing else; PREFIX is the install's
-# prefix, PREFIX-IN-ROOT unless given.
+# expected_paths PREFIX UNIT-FOLDER: the paths of an install, sorted.
+expected_paths() {
+  { sed "s#^#$1/#" <<<"$expected"; sed "s#^#$2/#" <<<"$units"; } | sort
+}
+
+# check_install ROOT PREFIX-IN-ROOT UNITS-IN-ROOT WHAT [PREFIX]: ROOT
+# holds the expected files under PREFIX-IN-ROOT and UNITS-IN-ROOT and
+# nothing else but those in $foreign; PREFIX is the install's prefix,
+# PREFIX-IN-ROOT unless given.
+foreign=/none
 check_install() {
-  local root="$1" prefix="$2" what="$3" installed="${4:-$2}" held
-  held="$(cd "$root" && find . -type f -o -type l | sed 's#^\./##' | sort)"
-  [ "$held" = "$(sed "s#^#${prefix#/}/#" <<<"$expected" | sed 's#^/##' | sort)" ] ||
+  local root="$1" prefix="$2" unit_dir="$3" what="$4" installed="${5:-$2}" held
+  held="$(cd "$root" && find . -type f -o -type l | sed 's#^\.##' | grep -vxF "$foreign" | sort)"
+  [ "$held" = "$(expected_paths "$prefix" "$unit_dir")" ] ||
     fail "$what holds other files than expected:
 $held"
   local bin="$root$prefix/bin/vexo32" link="$root$prefix/libexec/xscreensaver/vexo32"
@@ -42,9 +53,18 @@ $held"
   "$link" --help | grep -q '^usage: vexo32' || fail "$what: the installed vexo32 does not run"
   grep -qx 'Exec=vexo32 --root' "$root$prefix/share/applications/screensavers/vexo32.desktop" ||
     fail "$what: the desktop entry does not run vexo32 --root"
-  grep -qx "ExecStart=$installed/bin/vexo32 --fine-tune" "$root$prefix/lib/systemd/system/vexo32-finetune.service" ||
+  grep -qx "ExecStart=$installed/bin/vexo32 --fine-tune" "$root$unit_dir/vexo32-finetune.service" ||
     fail "$what: the fine-tuning service does not start $installed/bin/vexo32"
   echo "ok    $what holds exactly the saver, its link, description, entry, page, documents and fine-tuning units"
+}
+
+# tree ROOT: every path under ROOT with its type and mode.
+tree() { (cd "$1" && find . -printf '%p %y %m\n' | sort); }
+
+# uninstall WHAT [DESTDIR]: the target uninstall, which must succeed.
+uninstall() {
+  DESTDIR="${2:-}" "$cmake" --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
+    { cat "$work/uninstall.log" >&2; fail "$1: the target uninstall failed"; }
 }
 
 "$cmake" --install "$build" --prefix "$work/prefix" >"$work/prefix.log" 2>&1 ||
@@ -52,31 +72,77 @@ $held"
 if grep '^-- \(Installing\|Up-to-date\): ' "$work/prefix.log" | grep -v " $work/prefix/" >&2; then
   fail "--prefix installed outside the prefix"
 fi
-check_install "$work/prefix" "" "--prefix $work/prefix" "$work/prefix"
+check_install "$work/prefix" "" "/lib/systemd/system" "--prefix $work/prefix" "$work/prefix"
 manifest="$(sort "$build/install_manifest.txt")"
-[ "$manifest" = "$(sed "s#^#$work/prefix/#" <<<"$expected" | sort)" ] ||
+[ "$manifest" = "$(expected_paths "$work/prefix" "$work/prefix/lib/systemd/system")" ] ||
   fail "install_manifest.txt lists other files:
 $manifest"
+uninstall "--prefix $work/prefix"
+[ ! -e "$work/prefix" ] || fail "the uninstall left in the prefix it made: $(cd "$work/prefix" && find . | tr '\n' ' ')"
+echo "ok    the uninstall removed the install, and the prefix it made"
 
-mkdir "$work/stage"
-DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /usr >"$work/stage.log" 2>&1 ||
-  { cat "$work/stage.log" >&2; fail "a DESTDIR install failed"; }
-check_install "$work/stage" /usr "DESTDIR with the prefix /usr"
+# Staged over folders that were there before: an empty one, and one with
+# another program's page, which stay as they were.
+foreign=/usr/share/man/man6/other.6
+mkdir -p "$work/stage/usr/bin" "$work/stage/usr/share/man/man6"
+echo other >"$work/stage$foreign"
+chmod 0700 "$work/stage/usr/bin"
+before="$(tree "$work/stage")"
+for time in first again; do  # an install over the same install changes nothing of that
+  DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /usr >"$work/stage.log" 2>&1 ||
+    { cat "$work/stage.log" >&2; fail "a DESTDIR install ($time) failed"; }
+done
+check_install "$work/stage" /usr /lib/systemd/system "DESTDIR with the prefix /usr"
 [ -f "$work/stage/usr/share/xscreensaver/config/vexo32.xml" ] && [ -L "$work/stage/usr/libexec/xscreensaver/vexo32" ] ||
   fail "the prefix /usr does not give Debian's xscreensaver folders"
 echo "ok    with the prefix /usr the saver is in /usr/libexec/xscreensaver, its settings in /usr/share/xscreensaver/config"
-
-# The page against --help: every option and every setting's limits.
+# The page against --help: every option of either in the other, every
+# setting's limits, and the facts that both tell.
 page="$work/stage/usr/share/man/man6/vexo32.6x.gz"
 warnings="$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" || fail "man cannot show the page"
 [ -z "$warnings" ] || fail "man warns about the page: $warnings"
-text="$(sed 's/\\-/-/g' "$page_source")"
+# The page as man shows it, each paragraph on a line of its own.
+rendered="$(LC_ALL=C.UTF-8 MANWIDTH=2000 man -E ascii -l "$page" 2>/dev/null | col -bx | sed 's/^ *//')"
+text="$(tr -s '[:space:]' ' ' <<<"$rendered")"
 help="$("$work/stage/usr/bin/vexo32" --help)"
+help_words="$(tr -s '[:space:]' ' ' <<<"$help")"
+# options TEXT: the options that TEXT names, one a line.
+options() { grep -o -E '(^|[ [|(])--?[a-z][a-z0-9-]*[a-z0-9]' <<<"$1" | sed -E 's/^[ [|(]*//' | sort -u; }
 while read -r option; do
   grep -qF -- "$option" <<<"$text" || fail "the manual page does not tell $option"
-done < <(grep -o -E '(^| |\[)--?[a-z][a-z0-9-]*' <<<"$help" | sed -E 's/^[ [|]*//' | sort -u)
+done < <(options "$help")
+while read -r option; do
+  grep -qF -- "$option" <<<"$help" || fail "--help does not tell $option, which the manual page tells"
+done < <(options "$(sed -n '/^OPTIONS$/,/^SETTINGS$/p' <<<"$rendered")")
 while read -r option _ meaning; do
   limits="${meaning##*  }"
   grep -qF -- "($option) $limits" <<<"$text" || fail "the manual page does not tell '($option) $limits'"
 done < <(grep -E '^  --[a-z0-9]+ [NC] ' <<<"$help")
-echo "ok    the manual page tells every option and limit of --help"
+while read -r fact; do
+  grep -qiE -- "$fact" <<<"$text" || fail "the manual page does not tell: $fact"
+  grep -qiE -- "$fact" <<<"$help_words" || fail "--help does not tell: $fact"
+done <<'FACTS'
+movement of the mouse by more than 4 pixels
+--help print
+--version print
+Fine [^;]*; only with --set
+Tune [^;]*; only with --set
+Last, Rest and Sum
+#RGB
+X colour name
+~/.config/vexo32/user.reg
+XDG_CONFIG_HOME
+/var/lib/vexo32/machine.reg
+FACTS
+echo "ok    the manual page and --help tell the same options, limits and facts"
+
+uninstall "DESTDIR" "$work/stage"
+[ "$(tree "$work/stage")" = "$before" ] || fail "the uninstall did not leave the stage as it was:
+$(diff <(echo "$before") <(tree "$work/stage"))"
+echo "ok    the uninstall left the stage as it was before the installs, its empty folder and the other page too"
+if DESTDIR="$work/stage" "$cmake" --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
+  ! grep -q 'nothing was installed' "$work/uninstall.log"; then
+  cat "$work/uninstall.log" >&2
+  fail "an uninstall with nothing installed did not fail with its reason"
+fi
+echo "ok    an uninstall with nothing installed fails and says why"

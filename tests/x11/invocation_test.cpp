@@ -151,7 +151,7 @@ TEST(Invocation, RefusesWhatItCannotDo) {
         {{"--speed", "fast"}, nullptr, "Speed takes a whole number, not 'fast'"},
         {{"--speed", "99999999999"}, nullptr, "Speed takes a whole number"},
         {{"--dorect", "2"}, nullptr, "doRect takes 0 or 1"},
-        {{"--color", "purple"}, nullptr, "Color takes 0x00BBGGRR or #RRGGBB"},
+        {{"--color", "#purple"}, nullptr, "Color takes #RRGGBB, #RGB, a colour name or 0x00BBGGRR"},
         {{"--color", ""}, nullptr, "Color takes"},
         {{"--fine", "1"}, nullptr, "unknown option '--fine'"},
         {{"--tune", "1.5"}, nullptr, "unknown option '--tune'"},

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # vexo32 -root on a display of two monitors side by side (see
-# tests/e2e/two_heads.sh): the whole root turns black, and the clock keeps
-# to the primary monitor, laid out on its size, as it drifts.
+# tests/e2e/two_heads.sh), the second one left of the first, so that the
+# monitor the clock keeps to does not stand at the root's corner: the
+# whole root turns black, and the clock keeps to the primary monitor (here
+# Xinerama's first screen), laid out on its size, as it drifts.
 #
 #   monitors_test.sh VEXO32 CLOCKSHOT X11HOST
 source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/../e2e/two_heads.sh"
 
-start_two_heads "$work" || fail "no display of two monitors"
+start_two_heads "$work" left || fail "no display of two monitors"
 # Ended last, after the nested server and the saver.
 xvfb_pid="$TWO_HEADS_HOST_PID"
 paint_root 3366cc
@@ -24,9 +26,9 @@ count() { "$clockshot" --settings=default --count "--region=$1" "$work/shot.ppm"
 first=""
 deadline=$((SECONDS + 12))
 while :; do
-  shown="$(decode_clock 10 --settings=default --only-black --region=0,0,1024,768)" ||
+  shown="$(decode_clock 10 --settings=default --only-black "--region=$TWO_HEADS_PRIMARY")" ||
     fail "the primary monitor shows no clean clock of the local time"
-  primary="$(count 0,0,1024,768)"
+  primary="$(count "$TWO_HEADS_PRIMARY")"
   root="$(count 0,0,1824,768)"
   [[ "$primary" =~ ^inside\ [1-9][0-9]*\ outside\ 0\  ]] || fail "blocks outside the primary monitor: $primary"
   [[ "$root" =~ other\ 0$ ]] || fail "the root is not black apart from the clock: $root"

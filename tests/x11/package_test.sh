@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The Debian package that cpack makes of the install: lintian finds no
 # error in it, its fields name what it needs and suggests xscreensaver,
-# and its contents, unpacked into a folder of the test's own, run; the
-# fine-tuning service starts the packaged vexo32.
+# its version is the file VERSION's and its description debian/control's,
+# as text, and its contents, unpacked into a folder of the test's own,
+# run; the fine-tuning service starts the packaged vexo32.
 #
-#   package_test.sh CPACK CPACK-CONFIG
+#   package_test.sh CPACK CPACK-CONFIG SOURCE-DIR
 set -euo pipefail
-cpack="$1" config="$2"
+cpack="$1" config="$2" source="$3"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vexo32-package.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
@@ -26,6 +27,16 @@ grep -q 'libx11-6' <<<"$(field Depends)" || fail "Depends does not name libx11-6
 grep -q 'libc6' <<<"$(field Depends)" || fail "Depends does not name libc6: $(field Depends)"
 [ "$(field Suggests)" = xscreensaver ] || fail "Suggests is '$(field Suggests)'"
 echo "ok    it depends on $(field Depends) and suggests xscreensaver"
+[ "$(field Version)" = "$(cat "$source/VERSION")" ] || fail "Version is $(field Version), VERSION holds $(cat "$source/VERSION")"
+description="$(field Description)"
+! grep -q '^ *;' <<<"$description" || fail "the description holds lines that start with ';':
+$description"
+[ "$description" = "$(sed -n '/^Description: /,/^$/p' "$source/debian/control" | sed 's/^Description: //')" ] ||
+  fail "the description is not debian/control's:
+$description"
+[ "$(sed -n 2p <<<"$description")" = " Vexo32 (a riddle) shows six columns of coloured blocks that drift across" ] ||
+  fail "the long description does not start as it should: $(sed -n 2p <<<"$description")"
+echo "ok    version $(field Version), and the description as debian/control writes it"
 
 # lintian as the developers run it: it ends with 0 when it found no error
 # (E:); the warnings are told.
@@ -42,8 +53,8 @@ dpkg-deb -x "$deb" "$work/root"
 [ -L "$work/root/usr/libexec/xscreensaver/vexo32" ] || fail "no saver among xscreensaver's"
 [ -f "$work/root/usr/share/xscreensaver/config/vexo32.xml" ] || fail "no settings description"
 "$work/root/usr/libexec/xscreensaver/vexo32" --help | grep -q '^usage: vexo32' || fail "the unpacked vexo32 does not run"
-grep -qx 'ExecStart=/usr/bin/vexo32 --fine-tune' "$work/root/usr/lib/systemd/system/vexo32-finetune.service" &&
-  [ -f "$work/root/usr/lib/systemd/system/vexo32-finetune.timer" ] || fail "no fine-tuning service starting /usr/bin/vexo32"
+grep -qx 'ExecStart=/usr/bin/vexo32 --fine-tune' "$work/root/lib/systemd/system/vexo32-finetune.service" &&
+  [ -f "$work/root/lib/systemd/system/vexo32-finetune.timer" ] || fail "no fine-tuning service starting /usr/bin/vexo32"
 MANWIDTH=80 man -l "$work/root/usr/share/man/man6/vexo32.6x.gz" >"$work/page.txt" 2>"$work/man.err" ||
   { cat "$work/man.err" >&2; fail "man cannot show the unpacked page"; }
 tr -s ' ' <"$work/page.txt" | grep -q 'vexo32 - Vexo32 (a riddle)' || fail "the page shows no NAME: $(head -5 "$work/page.txt")"

@@ -58,8 +58,11 @@ done < <(xmllint --xpath '//option/@arg-set | //boolean/@arg-set | //boolean/@ar
   sed -E 's/^ *[a-z-]+="([^"]*)"$/\1/')
 arg="$(attribute "string(//string[@id='color']/@arg)")"
 [ -n "$arg" ] || fail "no colour control"
-takes ${arg/\%/#ff8000} || fail "vexo32 refuses ${arg/\%/#ff8000}: $(cat "$work_err")"
+# The forms the description names: #RRGGBB, #RGB and an X colour name.
+for colour in '#ff8000' '#f80' orange; do
+  takes ${arg/\%/$colour} || fail "vexo32 refuses ${arg/\%/$colour}: $(cat "$work_err")"
+done
 status=0
-"$vexo32" --root ${arg/\%/orange} --help >/dev/null 2>"$work_err" || status=$?
-[ "$status" -eq 2 ] || fail "${arg/\%/orange} ended with $status"
+"$vexo32" --root ${arg/\%/no-such-colour} --help >/dev/null 2>"$work_err" || status=$?
+[ "$status" -eq 2 ] || fail "${arg/\%/no-such-colour} ended with $status"
 echo "ok    vexo32 takes the $((count + 1)) values the controls pass at their ends and refuses malformed ones"

@@ -44,7 +44,7 @@ pass "the files hold the values as a registry export"
 printf '; my note\r\n' >>"$user"
 cp "$user" "$work/user.before"
 cp "$machine" "$work/machine.before"
-for wrong in "xSize=abc" "Bogus=1" "Color=purple" "Tune=fast" "Last=5"; do
+for wrong in "xSize=abc" "Bogus=1" "Color=no-such-colour" "Color=#f8" "Tune=fast" "Last=5"; do
   status=0
   "$vexo32" --set Speed=20 "$wrong" 2>"$work/wrong.log" || status=$?
   [ "$status" -eq 2 ] || fail "--set $wrong ended with $status"

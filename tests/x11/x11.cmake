@@ -12,7 +12,7 @@ target_link_libraries(x11_testhost PRIVATE X11::X11 X11::Xfixes)
 add_executable(x11_clockshot ${CMAKE_CURRENT_SOURCE_DIR}/e2e/clockshot.cpp)
 
 set(x11_tools $<TARGET_FILE:vexo32> $<TARGET_FILE:x11_clockshot> $<TARGET_FILE:x11_testhost>)
-foreach(case root jump monitors window_id settings own_window fullscreen daemon)
+foreach(case root jump monitors window_id covered scaled settings own_window fullscreen daemon)
   vexo_test(x11_e2e_${case} x11 TIMEOUT 240 COMMAND bash ${x11_dir}/${case}_test.sh ${x11_tools})
 endforeach()
 
@@ -20,10 +20,10 @@ endforeach()
 # checked by lintian and unpacked. Both write install_manifest.txt and so
 # take turns.
 vexo_test(x11_install x11 LOCK install
-          COMMAND bash ${x11_dir}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
-                  ${PROJECT_SOURCE_DIR}/platform/x11/vexo32.6x)
+          COMMAND bash ${x11_dir}/install_test.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR})
 vexo_test(x11_package x11 LOCK install TIMEOUT 300
-          COMMAND bash ${x11_dir}/package_test.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+          COMMAND bash ${x11_dir}/package_test.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+                  ${PROJECT_SOURCE_DIR})
 
 # The settings description against the settings tool's format and the
 # stock descriptions, and vexo32 taking every option its controls pass.
@@ -31,6 +31,11 @@ vexo_test(x11_settings_description x11
           COMMAND bash ${x11_dir}/settings_description_test.sh $<TARGET_FILE:vexo32>
                   ${PROJECT_SOURCE_DIR}/platform/x11/vexo32.xml ${x11_dir}/settings_description.dtd
                   /usr/share/xscreensaver/config)
+
+# xscreensaver's settings tool, driven by xdotool: its preview, and what
+# its Settings window saves of the controls tabbed through or typed into.
+vexo_test(x11_e2e_settings_tool x11 TIMEOUT 240 SKIP_CODE 77
+          COMMAND bash ${x11_dir}/settings_tool_test.sh ${x11_tools} ${PROJECT_SOURCE_DIR}/platform/x11/vexo32.xml)
 
 # Settings files that are no settings files, under the saver.
 vexo_test(x11_e2e_unusable_settings x11 TIMEOUT 240 COMMAND bash ${x11_dir}/unusable_settings_test.sh ${x11_tools})
