@@ -6,7 +6,9 @@
 // processes' VmHWM. Three floors in the same browser: a black page that
 // does nothing, one whose 30 ms timer does nothing, and one whose timer
 // changes one pixel of a canvas of the window's size (the least a tick
-// can draw: the browser then makes a new frame).
+// can draw: the browser then makes a new frame). The clock page and the
+// last floor also run at a pixel ratio of 2, the clock on a canvas of
+// 2048 x 1536 device pixels.
 //
 //   node bench/measure-web.js SECONDS SITE-DIR NODE-MODULES
 //
@@ -67,11 +69,12 @@ function serve() {
   });
 }
 
-async function measure(name, url) {
+// At ratio device pixels a CSS pixel (a display scaled to 200 % at 2).
+async function measure(name, url, ratio = 1) {
   const args = ['--disable-gpu', '--window-size=1024,768', '--no-first-run'];
   if (process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args,
-                                          defaultViewport: {width: 1024, height: 768}});
+                                          defaultViewport: {width: 1024, height: 768, deviceScaleFactor: ratio}});
   try {
     const page = (await browser.pages())[0] || (await browser.newPage());
     await page.goto(url);
@@ -102,6 +105,7 @@ serve().then(async ({server, port}) => {
   const base = 'http://127.0.0.1:' + port + '/';
   try {
     await measure('clock-page', base + 'index.html');
+    await measure('clock-page-2x', base + 'index.html', 2);
     const floor = (tick) => 'data:text/html,' + encodeURIComponent(
       '<body style="margin:0;background:#000;overflow:hidden"><canvas id=c></canvas><script>' +
       'var c=document.getElementById("c");c.width=innerWidth;c.height=innerHeight;' +
@@ -109,6 +113,7 @@ serve().then(async ({server, port}) => {
     await measure('black-page', 'data:text/html,<body style="background:%23000"></body>');
     await measure('wake-page', floor(''));
     await measure('pixel-page', floor('g.fillStyle=n&1?"#800080":"#000000";g.fillRect(10,10,1,1);'));
+    await measure('pixel-page-2x', floor('g.fillStyle=n&1?"#800080":"#000000";g.fillRect(10,10,1,1);'), 2);
   } finally {
     server.removeAllListeners('exit');
     server.kill();

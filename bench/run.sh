@@ -20,10 +20,12 @@
 #                 client doing a tick's least drawing): CPU time as a share
 #                 of one core, and peak resident memory
 #   web           the web build's site (build/web/site): what the clock page
-#                 transfers, as it is and gzipped as a static server sends
-#                 it; and the page running N seconds in headless Chromium at
-#                 1024x768, the CPU time of all the browser's processes as a
-#                 share of one core, beside a black page in the same browser
+#                 transfers, and what its service worker fetches beside it,
+#                 as it is and gzipped as a static server sends it; and the
+#                 page running N seconds in headless Chromium at
+#                 1024x768 (and at a pixel ratio of 2), the CPU time of all
+#                 the browser's processes as a share of one core, beside a
+#                 black page in the same browser
 #
 # Without --only it does all five. It builds what it measures with the
 # presets (linux, win32, win64, web) unless --no-build. Results go to stdout and
@@ -74,7 +76,7 @@ if [ "$build" = 1 ]; then
   fi
   if wants web; then
     cmake --preset web >/dev/null
-    cmake --build --preset web -j8 --target vexo32_web >/dev/null
+    cmake --build --preset web -j8 --target vexo32_web vexo_app_icons >/dev/null
     tests/web/npm-install.sh build/web/npm >/dev/null
   fi
 fi
@@ -191,9 +193,12 @@ if wants savers; then
 fi
 if wants web; then
   site="$root/build/web/site"
-  # What the clock page loads: the page, its style and script, the module
-  # and the service worker (which then fetches the settings page too).
-  page_files=(index.html site.css clock.js vexo32.js vexo32.wasm sw.js)
+  # What the clock page loads: the page, its style and script, the module,
+  # the service worker, the app's manifest and the tab's icon; and what the
+  # service worker fetches beside them for offline use: the settings page
+  # and the app's icons.
+  page_files=(index.html site.css clock.js vexo32.js vexo32.wasm sw.js manifest.webmanifest icon-32.png)
+  offline_files=(settings.html settings.js icon-192.png icon-512.png icon-maskable-512.png)
   raw=0
   zipped=0
   parts=()
@@ -205,14 +210,27 @@ if wants web; then
     parts+=("$f $z")
   done
   row "| the clock page's transfer (${page_files[*]}) | $zipped bytes gzipped ($(awk -v b="$zipped" 'BEGIN {printf "%.1f", b / 1024}') KiB; $raw bytes as they are): $(IFS=,; echo "${parts[*]}" | sed 's/,/, /g') | |"
+  raw=0
+  zipped=0
+  parts=()
+  for f in "${offline_files[@]}"; do
+    r="$(stat -c %s "$site/$f")"
+    z="$(gzip -6 -c "$site/$f" | wc -c)"
+    raw=$((raw + r))
+    zipped=$((zipped + z))
+    parts+=("$f $r/$z")
+  done
+  row "| the service worker's fetches beside it (${offline_files[*]}) | $zipped bytes gzipped ($raw bytes as they are): $(IFS=,; echo "${parts[*]}" | sed 's/,/, /g') (as they are/gzipped) | |"
   r="$(stat -c %s "$site/vexo32.wasm")"
   row "| vexo32.wasm, the core and the adapters | $r bytes ($(gzip -6 -c "$site/vexo32.wasm" | wc -c) gzipped) | |"
   node bench/measure-web.js "$seconds" "$site" build/web/npm/node_modules 2>"$out/web.log" | tee "$out/web.txt" |
     while read -r name cpu cpus peak processes; do
       case "$name" in
         clock-page) label="the clock page in headless Chromium (software drawing)" ;;
+        clock-page-2x) label="the clock page at a pixel ratio of 2 (2048x1536 device pixels, blocks of 50x40)" ;;
         black-page) label="the floor: a black page in the same browser" ;;
         wake-page) label="the floor: a page whose 30 ms timer does nothing" ;;
+        pixel-page-2x) label="the floor: the same at a pixel ratio of 2 (its canvas of the window's CSS size, the window's frames of 2048x1536)" ;;
         *) label="the floor: a page whose 30 ms timer changes one pixel of a canvas of the window's size" ;;
       esac
       row "| $label, ${seconds} s at 1024x768 | $cpu % of one core (${cpus} s, all $processes of the browser's processes together) | |"

@@ -1,11 +1,10 @@
 # Resources of Vexo32.scr and their tests (included by cmake/windows.cmake).
 #
 # The icons and the cursor are made from their XPM pictures in res/pictures
-# by icon_compiler, a program of ours that runs on the build machine: the
-# Windows builds are cross builds, so res/tools is built as an external
-# project with the machine's own compiler. The resource script finds what it
-# makes in ${PROJECT_BINARY_DIR}/res, beside the version header and the
-# manifest made from res/version.h.in and res/vexo32.manifest.in.
+# by icon_compiler, a program of ours that runs on the build machine
+# (res/tools.cmake). The resource script finds what it makes in
+# ${PROJECT_BINARY_DIR}/res, beside the version header and the manifest
+# made from res/version.h.in and res/vexo32.manifest.in.
 #
 # Tests (all named res_*):
 #   res_icon_compiler   the icon compiler's own tests, natively
@@ -15,24 +14,7 @@
 #                       X display; it leaves a screenshot in
 #                       ${PROJECT_BINARY_DIR}/dialog-2003.png
 
-include(ExternalProject)
-
-find_program(VEXO_HOST_CXX NAMES c++ g++ clang++ REQUIRED
-             DOC "The build machine's own C++ compiler, for the programs of the resource build")
-
-set(VEXO_RES_TOOLS_DIR ${PROJECT_BINARY_DIR}/res-tools)
-set(VEXO_ICON_COMPILER ${VEXO_RES_TOOLS_DIR}/icon_compiler)
-ExternalProject_Add(vexo_res_tools
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}/res/tools
-  BINARY_DIR ${VEXO_RES_TOOLS_DIR}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=${VEXO_HOST_CXX}
-             -DVEXO_RESOURCE_TESTS=${BUILD_TESTING}
-  BUILD_ALWAYS ON  # its own build knows what is up to date
-  INSTALL_COMMAND ""
-  BUILD_BYPRODUCTS ${VEXO_ICON_COMPILER}
-                   ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests
-                   ${VEXO_RES_TOOLS_DIR}/scr_resources_test
-                   ${VEXO_RES_TOOLS_DIR}/pe_version)
+include(${PROJECT_SOURCE_DIR}/res/tools.cmake)
 
 set(VEXO_RES_OUT ${PROJECT_BINARY_DIR}/res)
 set(VEXO_PICTURES ${PROJECT_SOURCE_DIR}/res/pictures)

@@ -6,8 +6,11 @@
 // settings page runs the configuration dialog on its controls.
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "core/config/config_dialog.h"
 #include "core/ports/draw.h"
+#include "core/ports/screen.h"
 #include "core/records.h"
 #include "core/saver/saver_window.h"
 #include "core/settings/settings.h"
@@ -17,17 +20,27 @@ namespace {
 
 bool saverRunning = false;
 
+// The page's screen: width x height device pixels, ratio of them a CSS
+// pixel, so kBaseDpi times the ratio to the nearest whole (at least 1);
+// a ratio that is none (0, negative, not a number, beyond 100) counts as 1.
+void setPageScreen(int width, int height, double ratio) {
+    setWebScreenSize(width, height);
+    const bool usable = ratio > 0.0 && ratio <= 100.0;
+    setWebScreenDpi(usable ? std::max<int32_t>(1, static_cast<int32_t>(kBaseDpi * ratio + 0.5)) : kBaseDpi);
+}
+
 }  // namespace
 
 extern "C" {
 
-// The clock page: the saver window on a canvas of width x height pixels,
-// the screen of its geometry.
-EMSCRIPTEN_KEEPALIVE void webSaverStart(int width, int height) {
+// The clock page: the saver window on a canvas of width x height device
+// pixels, ratio of them a CSS pixel (the page's devicePixelRatio), the
+// screen of its geometry.
+EMSCRIPTEN_KEEPALIVE void webSaverStart(int width, int height, double ratio) {
     if (saverRunning) return;
     resetCoreRecords();
     saverRunning = true;
-    setWebScreenSize(width, height);
+    setPageScreen(width, height, ratio);
     const WindowHandle window = webWindow();
     saverCreate(window);
     DrawContext dc = getWindowContext(window);
@@ -42,10 +55,11 @@ EMSCRIPTEN_KEEPALIVE void webSaverStop() {
 }
 
 // The settings page: the dialog on the page's controls, its geometry
-// laid out on the full screen of width x height pixels. The colour picker
-// starts at the stored colour, 0x00BBGGRR, which this returns.
-EMSCRIPTEN_KEEPALIVE uint32_t webSettingsOpen(int width, int height) {
-    setWebScreenSize(width, height);
+// laid out on the full screen of width x height device pixels, ratio of
+// them a CSS pixel. The colour picker starts at the stored colour,
+// 0x00BBGGRR, which this returns.
+EMSCRIPTEN_KEEPALIVE uint32_t webSettingsOpen(int width, int height, double ratio) {
+    setPageScreen(width, height, ratio);
     configInitDialog(webWindow());
     return settings.Color;
 }

@@ -1,8 +1,9 @@
 # The browser's adapters of the ports (canvas drawing, clocks, the page's
 # timer, localStorage, the language's decimal separator, alerts, the
 # settings page's controls), the module vexo32.js + vexo32.wasm that both
-# pages load, and the pages themselves, all in build/web/site: a folder
-# that any static file server serves. Included by cmake/web.cmake.
+# pages load, and the pages themselves with the app's manifest and icons,
+# all in build/web/site: a folder that any static file server serves.
+# Included by cmake/web.cmake.
 set(VEXO_WEB_SOURCES
     screen.cpp
     clock.cpp
@@ -39,10 +40,37 @@ target_compile_options(vexo32_web PRIVATE ${VEXO_SIZE_FLAGS})
 target_link_libraries(vexo32_web PRIVATE vexo_web vexo_core)
 target_link_options(vexo32_web PRIVATE ${VEXO_WEB_MODULE_FLAGS} -sENVIRONMENT=web)
 
-# The pages, their scripts and the service worker, as they are.
-set(VEXO_SITE_FILES index.html settings.html site.css clock.js settings.js sw.js)
+# The pages, their scripts, the service worker and the app's manifest, as
+# they are.
+set(VEXO_SITE_FILES index.html settings.html site.css clock.js settings.js sw.js manifest.webmanifest)
 foreach(file ${VEXO_SITE_FILES})
   configure_file(${CMAKE_CURRENT_LIST_DIR}/site/${file} ${VEXO_SITE_DIR}/${file} COPYONLY)
 endforeach()
 # The licence goes with the site, as a text a browser shows.
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${VEXO_SITE_DIR}/LICENSE.txt COPYONLY)
+
+# The app's icons: the saver's icon 100 (res/pictures/ellipses.xpm), each
+# of its pixels a square of pixels, at the sizes browsers ask for: 32 for
+# the pages' tab, 192 and 512 for an installed app, and 512 on black in
+# the safe zone for the shapes that systems cut icons to (maskable).
+set(VEXO_RES_TOOL_TESTS OFF)
+include(${PROJECT_SOURCE_DIR}/res/tools.cmake)
+set(VEXO_APP_PICTURE ${PROJECT_SOURCE_DIR}/res/pictures/ellipses.xpm)
+set(VEXO_APP_ICONS)
+foreach(icon png:32 png:192 png:512 maskable-png:512)
+  string(REPLACE ":" ";" icon ${icon})
+  list(GET icon 0 kind)
+  list(GET icon 1 side)
+  if(kind STREQUAL "png")
+    set(file ${VEXO_SITE_DIR}/icon-${side}.png)
+  else()
+    set(file ${VEXO_SITE_DIR}/icon-maskable-${side}.png)
+  endif()
+  add_custom_command(OUTPUT ${file}
+    COMMAND ${VEXO_ICON_COMPILER} ${kind} ${file} ${side} ${VEXO_APP_PICTURE}
+    DEPENDS vexo_res_tools ${VEXO_ICON_COMPILER} ${VEXO_APP_PICTURE}
+    COMMENT "App icon ${kind} ${side}"
+    VERBATIM)
+  list(APPEND VEXO_APP_ICONS ${file})
+endforeach()
+add_custom_target(vexo_app_icons ALL DEPENDS ${VEXO_APP_ICONS})

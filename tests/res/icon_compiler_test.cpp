@@ -1,12 +1,14 @@
 // The icon compiler: reading XPM pictures, the image layout Windows reads
 // (checked byte by byte on small pictures and by reading images back), the
-// .ico, .cur and cursor resource layouts, and the program's command line.
+// .ico, .cur and cursor resource layouts, the PNG files of the web app
+// (read back with zlib), and the program's command line.
 //
 //   icon_compiler_tests PATH/icon_compiler [gtest options]
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "res/tools/icon_image.h"
+#include "res/tools/png_image.h"
 #include "res/tools/xpm.h"
 
 namespace vexo_res {
@@ -324,6 +327,177 @@ TEST(ImageFiles, CursorResourcesCarryHotspotAndDirectory) {
   }
 }
 
+// --- PNG files of the web app --------------------------------------------------
+
+uint32_t big32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+         p[3];
+}
+
+// A PNG file as this reader takes it: 8-bit palette, no interlace, rows
+// unfiltered; every chunk's CRC checked.
+struct ReadPng {
+  bool ok = false;
+  std::string why;
+  std::vector<std::string> chunks;  // their types, in order
+  Picture picture;                  // kTransparent where the palette entry is clear
+};
+
+ReadPng readPng(const std::vector<uint8_t>& file) {
+  ReadPng r;
+  const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (file.size() < 8 || !std::equal(signature, signature + 8, file.begin())) {
+    r.why = "no PNG signature";
+    return r;
+  }
+  std::vector<uint8_t> palette, alpha, packed;
+  int bits = 0, kind = 0, interlace = 0;
+  size_t at = 8;
+  while (at + 12 <= file.size()) {
+    const uint32_t length = big32(&file[at]);
+    if (at + 12 + length > file.size()) break;
+    const std::string type(file.begin() + static_cast<long>(at) + 4, file.begin() + static_cast<long>(at) + 8);
+    const uint8_t* data = &file[at + 8];
+    if (crc32(0L, &file[at + 4], length + 4) != big32(data + length)) {
+      r.why = "bad CRC in " + type;
+      return r;
+    }
+    r.chunks.push_back(type);
+    if (type == "IHDR" && length == 13) {
+      r.picture.width = static_cast<int>(big32(data));
+      r.picture.height = static_cast<int>(big32(data + 4));
+      bits = data[8];
+      kind = data[9];
+      interlace = data[12];
+    } else if (type == "PLTE") {
+      palette.assign(data, data + length);
+    } else if (type == "tRNS") {
+      alpha.assign(data, data + length);
+    } else if (type == "IDAT") {
+      packed.insert(packed.end(), data, data + length);
+    }
+    at += 12 + length;
+  }
+  if (r.chunks.empty() || r.chunks.back() != "IEND" || at != file.size()) {
+    r.why = "does not end with IEND";
+    return r;
+  }
+  if (bits != 8 || kind != 3 || interlace != 0) {
+    r.why = "not an 8-bit palette image";
+    return r;
+  }
+  const size_t stride = static_cast<size_t>(r.picture.width) + 1;
+  std::vector<uint8_t> rows(stride * r.picture.height + 1);
+  uLongf size = rows.size();
+  if (uncompress(rows.data(), &size, packed.data(), packed.size()) != Z_OK || size != rows.size() - 1) {
+    r.why = "the rows do not inflate to the image's size";
+    return r;
+  }
+  for (int y = 0; y < r.picture.height; ++y) {
+    if (rows[y * stride] != 0) {
+      r.why = "a filtered row";
+      return r;
+    }
+    for (int x = 0; x < r.picture.width; ++x) {
+      const size_t i = rows[y * stride + 1 + x];
+      if (3 * i + 2 >= palette.size()) {
+        r.why = "an index beyond the palette";
+        return r;
+      }
+      const bool clear = i < alpha.size() && alpha[i] == 0;
+      r.picture.pixels.push_back(clear ? T : palette[3 * i] << 16 | palette[3 * i + 1] << 8 | palette[3 * i + 2]);
+    }
+  }
+  r.ok = true;
+  return r;
+}
+
+Picture pictureOf(int width, int height, std::vector<int32_t> pixels) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  p.pixels = std::move(pixels);
+  return p;
+}
+
+TEST(PngFile, ReadsBackAsThePicture) {
+  std::vector<int32_t> many;
+  for (int i = 0; i < 256; ++i) many.push_back(i * 0x010101);
+  const struct {
+    const char* name;
+    Picture picture;
+    bool transparency;
+  } cases[] = {
+      {"transparent pixels", pictureOf(3, 2, {T, 0x0000FF, 0x000000, 0x0000FF, T, 0xFFFFFF}), true},
+      {"opaque: no transparency chunk", pictureOf(2, 2, {0xBF0000, 0x00BF00, 0x00BF00, 0xBF0000}), false},
+      {"one pixel", pictureOf(1, 1, {0x808080}), false},
+      {"256 colours", pictureOf(16, 16, many), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> file;
+    std::string error;
+    ASSERT_TRUE(pngFile(c.picture, file, error)) << error;
+    const ReadPng back = readPng(file);
+    ASSERT_TRUE(back.ok) << back.why;
+    EXPECT_EQ(back.picture.width, c.picture.width);
+    EXPECT_EQ(back.picture.height, c.picture.height);
+    EXPECT_EQ(back.picture.pixels, c.picture.pixels);
+    const std::vector<std::string> chunks =
+        c.transparency ? std::vector<std::string>{"IHDR", "PLTE", "tRNS", "IDAT", "IEND"}
+                       : std::vector<std::string>{"IHDR", "PLTE", "IDAT", "IEND"};
+    EXPECT_EQ(back.chunks, chunks);
+  }
+}
+
+TEST(PngFile, RefusesWhatAPaletteImageCannotHold) {
+  std::vector<int32_t> many;
+  for (int i = 0; i < 257; ++i) many.push_back(i);
+  std::vector<uint8_t> file;
+  std::string error;
+  EXPECT_FALSE(pngFile(pictureOf(257, 1, many), file, error));
+  EXPECT_EQ(error, "more than 256 colours");
+  EXPECT_FALSE(pngFile(Picture(), file, error));
+}
+
+TEST(PngFile, EnlargesAndPlacesPixelsAsSquares) {
+  const int32_t R = 0xFF0000, B = 0x0000FF, K = 0x000000;
+  const Picture two = pictureOf(2, 2, {R, T, T, B});
+  EXPECT_EQ(scaledPicture(two, 2).pixels, (std::vector<int32_t>{R, R, T, T,  //
+                                                                 R, R, T, T,  //
+                                                                 T, T, B, B,  //
+                                                                 T, T, B, B}));
+  EXPECT_EQ(scaledPicture(two, 1).pixels, two.pixels);
+
+  // On a square of 5: margins of 1 left and top, 2 right and bottom; the
+  // transparent pixels take the square's colour.
+  Picture square;
+  std::string error;
+  ASSERT_TRUE(placedOnSquare(two, 5, K, square, error)) << error;
+  EXPECT_EQ(square.pixels, (std::vector<int32_t>{K, K, K, K, K,  //
+                                                  K, R, K, K, K,  //
+                                                  K, K, B, K, K,  //
+                                                  K, K, K, K, K,  //
+                                                  K, K, K, K, K}));
+  ASSERT_TRUE(placedOnSquare(two, 2, K, square, error)) << error;
+  EXPECT_EQ(square.pixels, (std::vector<int32_t>{R, K, K, B}));
+  EXPECT_FALSE(placedOnSquare(pictureOf(3, 1, {R, R, R}), 2, K, square, error));
+}
+
+TEST(PngFile, MaskableFactorKeepsTheCornersInTheSafeZone) {
+  // The corners of side f * 32 lie at f * 32 / sqrt 2 from the centre,
+  // within 0.4 of the icon's side.
+  const struct {
+    int pictureSide, side, factor;
+  } cases[] = {
+      {32, 512, 9}, {32, 192, 3}, {32, 57, 1}, {32, 56, 0}, {32, 32, 0}, {1, 10, 5}, {0, 512, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pictureSide) + " on " + std::to_string(c.side));
+    EXPECT_EQ(maskableFactor(c.pictureSide, c.side), c.factor);
+  }
+}
+
 // --- the program ---------------------------------------------------------------------------
 
 class Program : public testing::Test {
@@ -335,6 +509,7 @@ class Program : public testing::Test {
     write("icon.xpm", xpm("2 1 2 1", {"  c None", "B c #0000FF", "B "}));
     write("cursor.xpm", xpm("2 1 2 1 1 0", {"  c None", "W c #FFFFFF", " W"}));
     write("green.xpm", xpm("1 1 1 1 0 0", {"G c #00FF00", "G"}));
+    write("square.xpm", xpm("2 2 2 1", {"  c None", "B c #0000FF", "B ", " B"}));
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -374,11 +549,19 @@ TEST_F(Program, RefusesWrongUse) {
       {"green in a monochrome cursor", {"cursor", "out.cur", "1", "green.xpm"}, 1},
       {"a bad first id", {"cursor-resources", "group.bin", "x", "out.bin", "4", "cursor.xpm"}, 2},
       {"cursor resources missing a picture", {"cursor-resources", "group.bin", "1", "out.bin", "4"}, 2},
+      {"png without a side", {"png", "out.png", "square.xpm"}, 2},
+      {"png of side x", {"png", "out.png", "x", "square.xpm"}, 2},
+      {"png of side 0", {"maskable-png", "out.png", "0", "square.xpm"}, 2},
+      {"png of a side that is no multiple", {"png", "out.png", "3", "square.xpm"}, 1},
+      {"png of a picture that is not square", {"png", "out.png", "4", "icon.xpm"}, 1},
+      {"png of a cursor picture", {"png", "out.png", "2", "green.xpm"}, 1},
+      {"maskable png too small for its safe zone", {"maskable-png", "out.png", "2", "square.xpm"}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(run(c.args), c.status);
-    EXPECT_FALSE(exists("out.ico") || exists("out.cur") || exists("out.bin") || exists("group.bin"));
+    EXPECT_FALSE(exists("out.ico") || exists("out.cur") || exists("out.bin") || exists("group.bin") ||
+                 exists("out.png"));
   }
 }
 
@@ -411,6 +594,25 @@ TEST_F(Program, WritesIconCursorAndCursorResources) {
   EXPECT_EQ(word16(&two[0]), 1);
   EXPECT_EQ(word16(&two[2]), 0);
   EXPECT_EQ(dword32(&group[20 + 8]), two.size());
+}
+
+TEST_F(Program, WritesPngIcons) {
+  const int32_t B = 0x0000FF, K = 0x000000;
+  ASSERT_EQ(run({"png", "out.png", "4", "square.xpm"}), 0);
+  ReadPng png = readPng(read("out.png"));
+  ASSERT_TRUE(png.ok) << png.why;
+  EXPECT_EQ(png.picture.pixels, (std::vector<int32_t>{B, B, T, T, B, B, T, T, T, T, B, B, T, T, B, B}));
+
+  // Enlarged twice (2 x 2 x 2 in a circle of 4 across), on black, opaque.
+  ASSERT_EQ(run({"maskable-png", "out.png", "10", "square.xpm"}), 0);
+  png = readPng(read("out.png"));
+  ASSERT_TRUE(png.ok) << png.why;
+  ASSERT_EQ(png.picture.width, 10);
+  ASSERT_EQ(png.picture.height, 10);
+  std::vector<int32_t> want(100, K);
+  for (int y : {3, 4}) for (int x : {3, 4}) want[y * 10 + x] = B;
+  for (int y : {5, 6}) for (int x : {5, 6}) want[y * 10 + x] = B;
+  EXPECT_EQ(png.picture.pixels, want);
 }
 
 }  // namespace

@@ -18,6 +18,18 @@
 //   storage   stored values of the wrong type or out of range give the
 //             defaults or the limits, never a blank page
 //   resize    a new window size starts the clock afresh, on the screen
+//   app       the browser finds the manifest without errors and can
+//             install the page; every icon is the saver's, enlarged pixel
+//             for pixel (the maskable one on black, in its safe zone);
+//             offline the service worker answers for manifest and icons
+//   wakelock  while full screen the page holds a screen wake lock, gives
+//             it back on leaving, takes it anew when shown again while
+//             still full screen; refused or missing, the clock runs on
+//   scaled    on screens of 1, 1.5 and 2 device pixels a CSS pixel the
+//             canvas has the device pixels, a new screen starts the saver
+//             afresh, and the screenshot shows the blocks and gaps at the
+//             defaults' size on the glass; the settings page's limits are
+//             those of the screen in CSS pixels
 //
 // Chromium is the one on PATH; it runs with --no-sandbox only as root.
 // Every wait is bounded; the browser and the server end with the test.
@@ -87,7 +99,8 @@ async function until(seconds, what, step) {
 }
 
 // The site, served as any static file server would.
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm'};
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+               '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
 function serve() {
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -174,15 +187,119 @@ function moved(page, zone, options, from) {
 const defaults = ['--settings=default'];
 
 // A new tab on one of the site's pages (index.html, the clock, unless
-// named), in the zone's time.
-async function openPage(browser, base, zone, name = 'index.html', viewport = {width: 1024, height: 768}) {
+// named), in the zone's time; prepare(page), if given, runs before the
+// page loads. The page's errors (uncaught ones, promises refused with no
+// one to hear it) are kept in page.errors.
+async function openPage(browser, base, zone, name = 'index.html', viewport = {width: 1024, height: 768}, prepare) {
   const page = await browser.newPage();
-  page.on('pageerror', (e) => console.error('page error: ' + e.message));
+  page.errors = [];
+  page.on('pageerror', (e) => { console.error('page error: ' + e.message); page.errors.push(e.message); });
   page.on('dialog', (d) => { console.error('page alert: ' + d.message()); d.dismiss(); });
   await page.emulateTimezone(zone.zone);
   await page.setViewport(viewport);
+  if (prepare) await prepare(page);
   await page.goto(base + name);
   return page;
+}
+
+// The pixels of an image of the site as the page decodes it:
+// {width, height, rgba (a Buffer, row by row)} or {status} when it cannot
+// be fetched.
+async function imageOf(page, url) {
+  const image = await page.evaluate(async (url) => {
+    const response = await fetch(url);
+    if (!response.ok) return {status: response.status};
+    const bitmap = await createImageBitmap(await response.blob());
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = canvas.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const data = g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return {width: bitmap.width, height: bitmap.height, rgba: btoa(text)};
+  }, url);
+  if (image.rgba !== undefined) image.rgba = Buffer.from(image.rgba, 'base64');
+  return image;
+}
+
+// The stand-ins for the screen wake lock, put in place before the page's
+// scripts run (evaluateOnNewDocument); window.wakeRecord counts the
+// requests and keeps the locks given. 'browser' watches the browser's
+// own API; 'none' takes it away; 'refuse' refuses every request; the
+// stand-in of 'stand-in' and 'late' acts as a browser does, and gives
+// every lock back when the page is hidden: wakeRecord.setHidden(true)
+// hides the page and false shows it, while it stays full screen, as a
+// tablet's screen going off and on does; 'late' answers a request only
+// at wakeRecord.answerAll().
+function wakeLockStandIn(mode) {
+  const record = {requests: 0, locks: [], answers: []};
+  window.wakeRecord = record;
+  if (mode === 'browser') {
+    const request = WakeLock.prototype.request;
+    WakeLock.prototype.request = function (type) {
+      record.requests++;
+      const answer = request.call(this, type);
+      answer.then((lock) => record.locks.push(lock), () => {});
+      return answer;
+    };
+    return;
+  }
+  if (mode === 'none') {
+    delete Navigator.prototype.wakeLock;
+    return;
+  }
+  let hidden = false;
+  Object.defineProperty(Document.prototype, 'visibilityState', {configurable: true, get: () => (hidden ? 'hidden' : 'visible')});
+  Object.defineProperty(Document.prototype, 'hidden', {configurable: true, get: () => hidden});
+  function Lock() { this.type = 'screen'; this.released = false; }
+  Lock.prototype.release = function () { this.released = true; return Promise.resolve(); };
+  record.setHidden = (now) => {
+    hidden = now;
+    if (hidden) record.locks.forEach((lock) => { lock.released = true; });
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
+  record.answerAll = () => record.answers.splice(0).forEach((answer) => answer());
+  const api = {
+    request(type) {
+      record.requests++;
+      if (mode === 'refuse' || hidden || type !== 'screen') {
+        return Promise.reject(new DOMException('The wake lock is not allowed', 'NotAllowedError'));
+      }
+      return new Promise((resolve) => {
+        const answer = () => { const lock = new Lock(); record.locks.push(lock); resolve(lock); };
+        if (mode === 'late') record.answers.push(answer);
+        else answer();
+      });
+    },
+  };
+  Object.defineProperty(Navigator.prototype, 'wakeLock', {configurable: true, get: () => api});
+}
+
+// Watches the module's entry point of the clock page: window.saverStarts
+// lists the arguments of every start (device width, height, pixel ratio).
+function watchSaverStarts() {
+  window.saverStarts = [];
+  let factory;
+  Object.defineProperty(window, 'createVexo', {
+    configurable: true,
+    set: (f) => { factory = f; },
+    get: () => factory && function (options) {
+      return factory(options).then((module) => {
+        // The module puts its export in place of the entry at the first
+        // call: the watch stays in front of whatever the entry holds.
+        let start = module._webSaverStart;
+        Object.defineProperty(module, '_webSaverStart', {
+          configurable: true,
+          set: (f) => { start = f; },
+          get: () => function (...args) {
+            window.saverStarts.push(args);
+            return start.apply(this, args);
+          },
+        });
+        return module;
+      });
+    },
+  });
 }
 
 const cases = {
@@ -248,7 +365,9 @@ const cases = {
     await becomes(true, 'a click makes the clock full screen again');
     await page.mouse.down();
     await becomes(false, 'a mouse button leaves full screen');
-    await page.mouse.up();
+    await page.mouse.up();  // the click of that button does not enter full screen again
+    await sleep(300);
+    if (await isFull()) fail('the click that left full screen entered it again');
     await clock(page, zone, defaults);
   },
 
@@ -333,6 +452,205 @@ const cases = {
       console.log(row.what + ': ' + seen.time + ' at ' + seen.left + ',' + seen.bottom);
       await moved(page, zone, row.decode, seen);
     }
+  },
+
+  async app(browser, base, zone, server) {
+    // Over http://localhost, which browsers trust as they trust https.
+    const local = base.replace('127.0.0.1', 'localhost');
+    const page = await openPage(browser, local, zone);
+    // The service worker keeps the manifest and the icons from the start,
+    // before anything asked for them through it.
+    await until(15, 'the service worker takes the page', async () =>
+      (await page.evaluate(() => navigator.serviceWorker.controller !== null)) || undefined);
+    const files = ['manifest.webmanifest', 'icon-32.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
+    const missing = await page.evaluate(async (urls) => {
+      const out = [];
+      for (const url of urls) if (!(await caches.match(url))) out.push(url);
+      return out;
+    }, files.map((f) => local + f));
+    if (missing.length) fail('the service worker did not keep ' + missing.join(', '));
+    const cdp = await page.createCDPSession();
+    let manifest = null;
+    for (const name of ['settings.html', 'index.html']) {
+      await page.goto(local + name);
+      manifest = await until(10, 'the browser reads the manifest of ' + name, async () => {
+        const m = await cdp.send('Page.getAppManifest');
+        return m.url ? m : {reason: 'no manifest'};
+      });
+      if (manifest.url !== local + 'manifest.webmanifest') fail(name + ' links the manifest ' + manifest.url);
+      if (manifest.errors.length) fail('the manifest has errors: ' + JSON.stringify(manifest.errors));
+      const errors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors;
+      if (errors.length) fail(name + ' cannot be installed: ' + JSON.stringify(errors));
+    }
+    const app = JSON.parse(manifest.data);
+    if (app.name !== (await page.title())) fail('the app is named ' + app.name + ', the page ' + (await page.title()));
+    console.log('installable as ' + app.name + ' (' + app.short_name + ', ' + app.display + ')');
+
+    // The icons: the tab's icon of 32 is the saver's picture as it is
+    // (the icon compiler's tests read that back); every other one is it
+    // enlarged by a whole factor, each pixel a square.
+    const icon = await imageOf(page, local + 'icon-32.png');
+    if (icon.width !== 32 || icon.height !== 32) fail('the tab\'s icon is ' + icon.width + 'x' + icon.height);
+    const at = (image, x, y) => image.rgba.readUInt32BE((y * image.width + x) * 4);
+    const opaque = (pixel) => (pixel & 0xFF) === 0xFF;
+    // The box of the icon's pixels that are neither clear nor black.
+    const box = (image, x0 = 0, y0 = 0) => {
+      let left = image.width, right = -1;
+      for (let y = 0; y < image.height; y++) {
+        for (let x = 0; x < image.width; x++) {
+          const p = at(image, x, y);
+          if (opaque(p) && p !== 0xFF) { left = Math.min(left, x); right = Math.max(right, x); }
+        }
+      }
+      return {left, width: right - left + 1};
+    };
+    const kept = {};
+    for (const entry of app.icons) {
+      const url = new URL(entry.src, manifest.url).href;
+      const image = await imageOf(page, url);
+      kept[url] = image;
+      const [w, h] = entry.sizes.split('x').map(Number);
+      if (image.width !== w || image.height !== h) fail(entry.src + ' is ' + image.width + 'x' + image.height + ', not ' + entry.sizes);
+      const purpose = entry.purpose || 'any';
+      let factor;
+      let offset;
+      if (purpose === 'any') {
+        factor = w / 32;
+        offset = 0;
+      } else if (purpose === 'maskable') {
+        // Enlarged by a whole factor, centred, its corners inside the
+        // circle of 80 % of the side that every mask keeps.
+        factor = box(image).width / box(icon).width;
+        offset = Math.floor((w - 32 * factor) / 2);
+        if (32 * factor * Math.SQRT1_2 > 0.4 * w) fail(entry.src + ': the picture, ' + 32 * factor + ' across, leaves the safe zone');
+      } else {
+        fail(entry.src + ' is for ' + purpose);
+      }
+      if (!Number.isInteger(factor) || factor < 1) fail(entry.src + ' is the icon enlarged by ' + factor);
+      for (let y = 0; y < h; y++) {
+        for (let x = 0; x < w; x++) {
+          const ix = Math.floor((x - offset) / factor), iy = Math.floor((y - offset) / factor);
+          let want = ix >= 0 && ix < 32 && iy >= 0 && iy < 32 ? at(icon, ix, iy) : 0;
+          if (purpose === 'maskable' && !opaque(want)) want = 0xFF;  // on black
+          const got = at(image, x, y);
+          if (got !== want && (opaque(got) || opaque(want))) {
+            fail(entry.src + ' at ' + x + ',' + y + ' is ' + got.toString(16) + ', not ' + want.toString(16));
+          }
+        }
+      }
+      console.log(entry.src + ': ' + entry.sizes + ', ' + purpose + ', the icon enlarged ' + factor + ' times');
+    }
+
+    // Offline the service worker answers for the manifest and the icons.
+    await new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); });
+    const text = await page.evaluate(async (url) => (await fetch(url)).text(), manifest.url);
+    if (text !== manifest.data) fail('offline the manifest reads ' + text.slice(0, 80));
+    for (const [url, image] of Object.entries(kept).concat([[local + 'icon-32.png', icon]])) {
+      const offline = await imageOf(page, url);
+      if (!offline.rgba || !offline.rgba.equals(image.rgba)) fail('offline ' + url + ' gives ' + JSON.stringify(offline.status));
+    }
+    console.log('offline: the manifest and ' + (Object.keys(kept).length + 1) + ' icons');
+  },
+
+  async wakelock(browser, base, zone) {
+    // [step, requests made, locks held after it]; the steps: enter and
+    // leave full screen by a key, leave by a mouse button, hide and show
+    // the page, answer the requests that wait.
+    const rows = [
+      {mode: 'browser', steps: [['enter', 1, 1], ['leave', 1, 0], ['enter', 2, 1], ['button', 2, 0]]},
+      {mode: 'stand-in', steps: [['enter', 1, 1], ['hide', 1, 0], ['show', 2, 1], ['leave', 2, 0],
+                                 ['hide', 2, 0], ['show', 2, 0], ['enter', 3, 1], ['leave', 3, 0]]},
+      {mode: 'late', steps: [['enter', 1, 0], ['leave', 1, 0], ['answer', 1, 0],  // left before the answer
+                             ['enter', 2, 0], ['leave', 2, 0], ['enter', 2, 0], ['answer', 2, 1], ['leave', 2, 0]]},
+      {mode: 'refuse', steps: [['enter', 1, 0], ['leave', 1, 0], ['enter', 2, 0], ['leave', 2, 0]]},
+      {mode: 'none', steps: [['enter', 0, 0], ['leave', 0, 0]]},
+    ];
+    for (const row of rows) {
+      const page = await openPage(browser, base, zone, 'index.html', {width: 1024, height: 768},
+                                  (p) => p.evaluateOnNewDocument(wakeLockStandIn, row.mode));
+      await clock(page, zone, defaults);
+      const isFull = () => page.evaluate(() => document.fullscreenElement !== null);
+      const becomes = (want, what) =>
+        until(5, what, async () => ((await isFull()) === want ? true : {reason: 'full screen is ' + !want}));
+      const counts = () => page.evaluate(() => [wakeRecord.requests, wakeRecord.locks.filter((l) => !l.released).length]);
+      let done = [];
+      for (const [step, requests, held] of row.steps) {
+        done.push(step);
+        const what = row.mode + ': after ' + done.join(', ');
+        if (step === 'enter') { await page.keyboard.press('a'); await becomes(true, what + ': full screen'); }
+        if (step === 'leave') { await page.keyboard.press('b'); await becomes(false, what + ': in the window'); }
+        if (step === 'button') { await page.mouse.down(); await becomes(false, what + ': in the window'); await page.mouse.up(); }
+        if (step === 'hide' || step === 'show') await page.evaluate((hide) => wakeRecord.setHidden(hide), step === 'hide');
+        if (step === 'answer') await page.evaluate(() => wakeRecord.answerAll());
+        await until(5, what + ': ' + requests + ' requests, ' + held + ' locks held', async () => {
+          const [r, h] = await counts();
+          return r === requests && h === held ? true : {reason: r + ' requests, ' + h + ' held'};
+        });
+      }
+      const seen = await clock(page, zone, defaults);
+      if (page.errors.length) fail(row.mode + ': the page failed: ' + page.errors.join('; '));
+      console.log(row.mode + ': ' + done.join(', ') + ' as it should; the clock shows ' + seen.time);
+      await page.close();
+    }
+  },
+
+  async scaled(browser, base, zone) {
+    const page = await openPage(browser, base, zone, 'index.html', {width: 1024, height: 768},
+                                (p) => p.evaluateOnNewDocument(watchSaverStarts));
+    await clock(page, zone, defaults);
+    // Each screen a new start of the saver on the canvas's new pixels,
+    // while the canvas keeps the window's size in CSS pixels; the blocks
+    // and gaps have the size of the defaults at 96 DPI on the glass: each
+    // times the ratio, halves rounded up. (Chromium's emulation changes
+    // the ratio without telling the page unless the window's size changes
+    // too, so each screen has a size of its own; the second has the first
+    // one's device pixels at another ratio.)
+    const screens = [
+      {width: 800, height: 600, ratio: 1.5, layout: '38,30,12,45,3,23'},
+      {width: 600, height: 450, ratio: 2, layout: '50,40,16,60,4,30'},
+      {width: 1024, height: 768, ratio: 1, layout: '25,20,8,30,2,15'},
+    ];
+    for (const {width, height, ratio, layout} of screens) {
+      await page.setViewport({width, height, deviceScaleFactor: ratio});
+      const want = [width * ratio, height * ratio, ratio].join();
+      await until(10, 'the saver starts afresh on ' + want, async () => {
+        const last = await page.evaluate(() => saverStarts[saverStarts.length - 1].join());
+        return last === want ? last : {reason: 'it last started on ' + last};
+      });
+      const canvas = await page.evaluate(() => {
+        const c = document.getElementById('screen');
+        const css = c.getBoundingClientRect();
+        return [c.width, c.height, css.width, css.height].join();
+      });
+      if (canvas !== [width * ratio, height * ratio, width, height].join()) fail('at ' + ratio + ' the canvas is ' + canvas);
+      // The screenshot has the device pixels: the whole clock at the
+      // scaled size, and nothing else on black.
+      const options = ['--geometry=' + layout, '--only-black'];
+      const first = await clock(page, zone, options);
+      const next = await moved(page, zone, options, first);
+      console.log('at ' + ratio + ' (' + want + '): blocks ' + layout + ', ' + first.time + ' at ' +
+                  first.left + ',' + first.bottom + ', then ' + next.time + ' at ' + next.left + ',' + next.bottom);
+    }
+    const starts = await page.evaluate(() => saverStarts.length);
+    if (starts !== 1 + screens.length) fail('the saver started ' + starts + ' times for ' + (1 + screens.length) + ' screens');
+
+    // The settings page counts its limits in CSS pixels, as at 100 %: the
+    // block width goes as far on a screen at 2 as on one of the same CSS
+    // size at 1 (with twice the device pixels).
+    const limits = [];
+    for (const ratio of [1, 2]) {
+      await page.setViewport({width: 1024, height: 768, deviceScaleFactor: ratio});
+      await page.goto(base + 'settings.html');
+      await page.waitForSelector('body.ready', {timeout: 10000});
+      await page.click('[data-control="701"]', {clickCount: 3});
+      await page.keyboard.type('5000');
+      await page.click('[data-spin="601"][data-step="1"]');
+      const screen = await page.evaluate(() => screen.width + 'x' + screen.height);
+      limits.push(screen + ' at ' + ratio + ': up to ' + (await page.$eval('[data-control="701"]', (e) => e.value)));
+    }
+    const up = limits.map((l) => l.split(': up to ')[1]);
+    if (up[0] !== up[1] || Number(up[0]) >= 5000) fail('the settings page\'s block width: ' + limits.join('; '));
+    console.log('the settings page\'s block width on ' + limits.join(', '));
   },
 
   async resize(browser, base, zone) {

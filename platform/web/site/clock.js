@@ -1,8 +1,9 @@
 // The clock page: the saver on a canvas that fills the window. A click or
 // a key makes it full screen; while full screen the pointer is hidden,
-// and a key, a mouse button or a movement of the mouse by more than 4
-// pixels (across and down added up) leaves full screen, as the saver
-// ends on Windows. A new window size starts the saver afresh.
+// the screen is kept on, and a key, a mouse button or a movement of the
+// mouse by more than 4 pixels (across and down added up) leaves full
+// screen, as the saver ends on Windows. A new window size, zoom or pixel
+// density starts the saver afresh.
 'use strict';
 (function () {
   var canvas = document.getElementById('screen');
@@ -10,14 +11,28 @@
   var vexo = null;
   var restartPending = false;
 
-  function fit() {
-    canvas.width = Math.max(1, window.innerWidth);
-    canvas.height = Math.max(1, window.innerHeight);
+  // The canvas has the screen's own pixels: the window's size in CSS
+  // pixels times the device pixel ratio (the screen's density and the
+  // zoom), while its CSS size stays the window's. The saver is told the
+  // ratio, from which it knows the screen's DPI.
+  function pixelRatio() {
+    var ratio = window.devicePixelRatio;
+    return ratio > 0 && isFinite(ratio) ? ratio : 1;
   }
+  function deviceSize(ratio) {
+    return {width: Math.max(1, Math.round(window.innerWidth * ratio)),
+            height: Math.max(1, Math.round(window.innerHeight * ratio))};
+  }
+  var startedRatio = 0;
 
   function start() {
-    fit();
-    vexo._webSaverStart(canvas.width, canvas.height);
+    var ratio = pixelRatio();
+    var size = deviceSize(ratio);
+    canvas.width = size.width;
+    canvas.height = size.height;
+    startedRatio = ratio;
+    vexo._webSaverStart(canvas.width, canvas.height, ratio);
+    watchRatio(ratio);
   }
 
   createVexo({canvas: canvas}).then(function (module) {
@@ -25,16 +40,32 @@
     start();
   });
 
-  window.addEventListener('resize', function () {
+  // Once a frame at most, and only when the window's pixels differ from
+  // the canvas's.
+  function restartIfChanged() {
     if (!vexo || restartPending) return;
     restartPending = true;
     requestAnimationFrame(function () {
       restartPending = false;
-      if (canvas.width === window.innerWidth && canvas.height === window.innerHeight) return;
+      var ratio = pixelRatio();
+      var size = deviceSize(ratio);
+      if (ratio === startedRatio && canvas.width === size.width && canvas.height === size.height) return;
       vexo._webSaverStop();
       start();
     });
-  });
+  }
+  window.addEventListener('resize', restartIfChanged);
+
+  // A new ratio alone (the window moved to a screen of another density)
+  // need not resize the window: a query for the ratio the saver started
+  // on says when it no longer holds.
+  var ratioQuery = null;
+  function watchRatio(ratio) {
+    if (!window.matchMedia) return;
+    if (ratioQuery && ratioQuery.removeEventListener) ratioQuery.removeEventListener('change', restartIfChanged);
+    ratioQuery = window.matchMedia('(resolution: ' + ratio + 'dppx)');
+    if (ratioQuery.addEventListener) ratioQuery.addEventListener('change', restartIfChanged);
+  }
 
   // Full screen, and leaving it as a saver ends: the pointer's movement
   // counts from where the first movement in full screen found it (the
@@ -48,15 +79,57 @@
   function leave() {
     if (document.exitFullscreen) document.exitFullscreen().catch(function () {});
   }
-  document.addEventListener('fullscreenchange', function () { origin = null; });
+
+  // While full screen and shown, the page holds a screen wake lock, so
+  // that a tablet kept as a desk clock stays on; it gives the lock back
+  // on leaving full screen, and asks again when it shows once more while
+  // still full screen (a browser gives every lock back when a page is
+  // hidden). Without the API, or where the browser refuses, the clock
+  // runs on as it does.
+  var wakeLock = null;  // the lock the browser gave, or null
+  var asking = false;   // a request that has not been answered yet
+  function wantsLock() { return fullScreen() && document.visibilityState === 'visible'; }
+  function keepAwake() {
+    if (asking || (wakeLock && !wakeLock.released) || !wantsLock()) return;
+    if (!navigator.wakeLock || typeof navigator.wakeLock.request !== 'function') return;
+    asking = true;
+    var request;
+    try {
+      request = navigator.wakeLock.request('screen');
+    } catch (e) {
+      asking = false;
+      return;
+    }
+    Promise.resolve(request).then(function (lock) {
+      asking = false;
+      wakeLock = lock || null;
+      if (!wantsLock()) letSleep();  // full screen was left meanwhile
+    }, function () { asking = false; });
+  }
+  function letSleep() {
+    var lock = wakeLock;
+    wakeLock = null;
+    if (lock && !lock.released) Promise.resolve().then(function () { return lock.release(); }).catch(function () {});
+  }
+
+  document.addEventListener('fullscreenchange', function () {
+    origin = null;
+    if (fullScreen()) keepAwake();
+    else letSleep();
+  });
+  document.addEventListener('visibilitychange', keepAwake);
   document.addEventListener('keydown', function (event) {
     if (event.repeat) return;
     if (fullScreen()) leave();
     else if (event.target === document.body || event.target === document.documentElement) enter();
   });
-  canvas.addEventListener('click', function () { if (!fullScreen()) enter(); });
+  // A click enters full screen only when its button went down in the
+  // window: the click of a button that left full screen ends there.
+  var pressedInWindow = false;
+  canvas.addEventListener('click', function () { if (pressedInWindow && !fullScreen()) enter(); });
   document.addEventListener('mousedown', function (event) {
-    if (fullScreen()) { event.preventDefault(); leave(); }
+    pressedInWindow = !fullScreen();
+    if (!pressedInWindow) { event.preventDefault(); leave(); }
   });
 
   // In a window the link to the settings shows for a while when the

@@ -22,7 +22,11 @@
     sampleCanvas: samples,
     dialogEnded: function () { window.location.assign('index.html'); },
   }).then(function (vexo) {
-    picker.value = hex(vexo._webSettingsOpen(window.screen.width, window.screen.height));
+    // The screen the clock fills in full screen, in its own pixels.
+    var ratio = window.devicePixelRatio > 0 && isFinite(window.devicePixelRatio) ? window.devicePixelRatio : 1;
+    var width = Math.round(window.screen.width * ratio);
+    var height = Math.round(window.screen.height * ratio);
+    picker.value = hex(vexo._webSettingsOpen(width, height, ratio));
     vexo._webDialogPaint();
 
     form.addEventListener('click', function (event) {

@@ -1,10 +1,11 @@
-// The service worker: keeps the pages and the module, so that the clock
-// runs offline once it has been loaded. Every request goes to the network
+// The service worker: keeps the pages, the module and the app's manifest
+// and icons, so that the clock runs offline once it has been loaded. Every request goes to the network
 // first, so that a published update shows at once; what comes back is
 // kept, and offline the kept copy answers.
 'use strict';
 var CACHE = 'vexo32';
-var FILES = ['./', 'index.html', 'settings.html', 'site.css', 'clock.js', 'settings.js', 'vexo32.js', 'vexo32.wasm'];
+var FILES = ['./', 'index.html', 'settings.html', 'site.css', 'clock.js', 'settings.js', 'vexo32.js', 'vexo32.wasm',
+             'manifest.webmanifest', 'icon-32.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(FILES); }).then(function () {
