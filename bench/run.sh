@@ -199,27 +199,24 @@ if wants web; then
   # and the app's icons.
   page_files=(index.html site.css clock.js vexo32.js vexo32.wasm sw.js manifest.webmanifest icon-32.png)
   offline_files=(settings.html settings.js icon-192.png icon-512.png icon-maskable-512.png)
-  raw=0
-  zipped=0
-  parts=()
-  for f in "${page_files[@]}"; do
-    r="$(stat -c %s "$site/$f")"
-    z="$(gzip -6 -c "$site/$f" | wc -c)"
-    raw=$((raw + r))
-    zipped=$((zipped + z))
-    parts+=("$f $z")
-  done
-  row "| the clock page's transfer (${page_files[*]}) | $zipped bytes gzipped ($(awk -v b="$zipped" 'BEGIN {printf "%.1f", b / 1024}') KiB; $raw bytes as they are): $(IFS=,; echo "${parts[*]}" | sed 's/,/, /g') | |"
-  raw=0
-  zipped=0
-  parts=()
-  for f in "${offline_files[@]}"; do
-    r="$(stat -c %s "$site/$f")"
-    z="$(gzip -6 -c "$site/$f" | wc -c)"
-    raw=$((raw + r))
-    zipped=$((zipped + z))
-    parts+=("$f $r/$z")
-  done
+  # transfer FILE...: raw and zipped, the files' bytes as they are and
+  # gzipped as a static server sends them; parts, each file's.
+  transfer() {
+    raw=0
+    zipped=0
+    parts=()
+    local f r z
+    for f in "$@"; do
+      r="$(stat -c %s "$site/$f")"
+      z="$(gzip -6 -c "$site/$f" | wc -c)"
+      raw=$((raw + r))
+      zipped=$((zipped + z))
+      parts+=("$f $r/$z")
+    done
+  }
+  transfer "${page_files[@]}"
+  row "| the clock page's transfer (${page_files[*]}) | $zipped bytes gzipped ($(awk -v b="$zipped" 'BEGIN {printf "%.1f", b / 1024}') KiB; $raw bytes as they are): $(IFS=,; echo "${parts[*]}" | sed 's/,/, /g') (as they are/gzipped) | |"
+  transfer "${offline_files[@]}"
   row "| the service worker's fetches beside it (${offline_files[*]}) | $zipped bytes gzipped ($raw bytes as they are): $(IFS=,; echo "${parts[*]}" | sed 's/,/, /g') (as they are/gzipped) | |"
   r="$(stat -c %s "$site/vexo32.wasm")"
   row "| vexo32.wasm, the core and the adapters | $r bytes ($(gzip -6 -c "$site/vexo32.wasm" | wc -c) gzipped) | |"

@@ -19,6 +19,7 @@
 #
 #   source_package_test.sh SOURCE-DIR CPACK CPACK-CONFIG
 set -euo pipefail
+source "$(dirname "$0")/../lib/packages.sh"
 source="$(realpath "$1")" cpack="$2" config="$3"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vexo32-source-package.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -59,12 +60,8 @@ grep -v 'running with root privileges' "$work/lintian.log" | sed 's/^/      /' |
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "the package's Version is $(field Version), VERSION holds $version"
-description="$(field Description)"
-! grep -q '^ *;' <<<"$description" || fail "the description holds lines that start with ';':
-$description"
-[ "$description" = "$(sed -n '/^Description: /,/^$/p' "$source/debian/control" | sed 's/^Description: //')" ] ||
-  fail "the description is not debian/control's:
-$description"
+problem="$(description_problem "$deb" "$source")"
+[ -z "$problem" ] || fail "$problem"
 ok "version $version, and the description as debian/control writes it"
 
 # --- the same files as cpack's package -----------------------------------------------

@@ -22,19 +22,7 @@ mkdir -p "$work/bin" "$work/home"
 cp "$vexo32" "$work/bin/vexo32"
 chmod 755 "$work/bin" "$work/bin/vexo32"
 export HOME="$work/home"
-cat >"$HOME/.xscreensaver" <<XS
-timeout:	1:00:00
-cycle:		0:00:00
-lock:		False
-splash:		False
-fade:		False
-unfade:		False
-dpmsEnabled:	False
-grabDesktopImages:	False
-mode:		one
-selected:	0
-programs:	$work/bin/vexo32 --root \n
-XS
+write_xscreensaver_config "$work/bin/vexo32 --root"
 [ "$(id -u)" -ne 0 ] || chown -R "$user:$user" "$work/home" "$work/bin"
 mkdir -p "$XDG_CONFIG_HOME" "$VEXO32_MACHINE_DIR"
 [ "$(id -u)" -ne 0 ] || chown "$user:$user" "$XDG_CONFIG_HOME" "$VEXO32_MACHINE_DIR"

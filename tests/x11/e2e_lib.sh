@@ -191,3 +191,22 @@ host_window() {
 pass() {
   echo "ok    $*"
 }
+
+# write_xscreensaver_config COMMAND: ~/.xscreensaver (in HOME) for a daemon
+# that runs the one saver COMMAND, without locking, fading or a splash, and
+# never on its own accord within the hour.
+write_xscreensaver_config() {
+  cat >"$HOME/.xscreensaver" <<XS
+timeout:	1:00:00
+cycle:		0:00:00
+lock:		False
+splash:		False
+fade:		False
+unfade:		False
+dpmsEnabled:	False
+grabDesktopImages:	False
+mode:		one
+selected:	0
+programs:	$1 \n
+XS
+}

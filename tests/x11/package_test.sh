@@ -7,6 +7,7 @@
 #
 #   package_test.sh CPACK CPACK-CONFIG SOURCE-DIR
 set -euo pipefail
+source "$(dirname "$0")/../lib/packages.sh"
 cpack="$1" config="$2" source="$3"
 work="$(mktemp -d "${TMPDIR:-/tmp}/vexo32-package.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -28,12 +29,9 @@ grep -q 'libc6' <<<"$(field Depends)" || fail "Depends does not name libc6: $(fi
 [ "$(field Suggests)" = xscreensaver ] || fail "Suggests is '$(field Suggests)'"
 echo "ok    it depends on $(field Depends) and suggests xscreensaver"
 [ "$(field Version)" = "$(cat "$source/VERSION")" ] || fail "Version is $(field Version), VERSION holds $(cat "$source/VERSION")"
+problem="$(description_problem "$deb" "$source")"
+[ -z "$problem" ] || fail "$problem"
 description="$(field Description)"
-! grep -q '^ *;' <<<"$description" || fail "the description holds lines that start with ';':
-$description"
-[ "$description" = "$(sed -n '/^Description: /,/^$/p' "$source/debian/control" | sed 's/^Description: //')" ] ||
-  fail "the description is not debian/control's:
-$description"
 [ "$(sed -n 2p <<<"$description")" = " Vexo32 (a riddle) shows six columns of coloured blocks that drift across" ] ||
   fail "the long description does not start as it should: $(sed -n 2p <<<"$description")"
 echo "ok    version $(field Version), and the description as debian/control writes it"

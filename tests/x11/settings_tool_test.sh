@@ -31,19 +31,7 @@ cp "$description" "$work/descriptions/vexo32.xml"
 chmod -R a+rX "$work/bin" "$work/descriptions"
 export HOME="$work/home"
 saver="$work/bin/vexo32"
-cat >"$HOME/.xscreensaver" <<XS
-timeout:	1:00:00
-cycle:		0:00:00
-lock:		False
-splash:		False
-fade:		False
-unfade:		False
-dpmsEnabled:	False
-grabDesktopImages:	False
-mode:		one
-selected:	0
-programs:	$saver --root \n
-XS
+write_xscreensaver_config "$saver --root"
 chown -R "$user:$user" "$HOME" "$XDG_CONFIG_HOME" "$VEXO32_MACHINE_DIR"
 "${run_as[@]}" "$saver" --set Fine=0 >/dev/null 2>"$work/set.err" || fail "--set failed"
 fine_tuning_off
