@@ -4,7 +4,8 @@
 #
 #   Vexo32-Setup.exe            the Windows setup program
 #   Vexo32-VERSION.zip          both Windows savers, to install by hand
-#   vexo32_VERSION_amd64.deb    the Debian package of the X11 saver
+#   vexo32_VERSION_amd64.deb    the Debian package of the X11 saver, built
+#                               from debian/ by dpkg-buildpackage
 #   vexo32-web-VERSION.zip      the web site, in a folder of that name
 #   vexo32-VERSION.tar.gz       the source of the commit (git archive)
 #   SHA256SUMS                  their checksums, as sha256sum prints them
@@ -54,13 +55,33 @@ fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/vexo-release.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-# The four builds at once, each from scratch; the output of one that fails.
+# The Debian package is built as Debian builds it, with its maintainer
+# scripts (debian/), in a copy of the tree: dpkg-buildpackage writes beside
+# the tree it builds. The copy holds the files of the tree as they are, but
+# for the builds and what git ignores.
+debian_package() {
+  local tree="$work/debian/vexo32-$version"
+  mkdir -p "$tree"
+  if [ -n "$in_git" ]; then
+    git ls-files -z --cached --others --exclude-standard | tar --null -T - -c | tar -x -C "$tree"
+  else
+    tar -c --exclude=./build --exclude=./dist . | tar -x -C "$tree"
+  fi
+  (cd "$tree" && dpkg-buildpackage -us -uc -b)
+}
+
+# The four builds and the package at once, each from scratch; the output
+# of one that fails.
 jobs="$(nproc 2>/dev/null || echo 2)"
-builds=(linux win32 win64 web)
+builds=(linux win32 win64 web debian)
 rm -rf build/release
 pids=()
 for build in "${builds[@]}"; do
-  (cmake --preset "release-$build" && cmake --build --preset "release-$build" -j "$jobs") >"$work/$build.log" 2>&1 &
+  if [ "$build" = debian ]; then
+    debian_package >"$work/$build.log" 2>&1 &
+  else
+    (cmake --preset "release-$build" && cmake --build --preset "release-$build" -j "$jobs") >"$work/$build.log" 2>&1 &
+  fi
   pids+=("$!")
 done
 failed=0
@@ -79,8 +100,7 @@ mkdir -p dist
 installer/package.sh build/release/win32 build/release/win64 "$work/windows"
 cp "$work/windows/Vexo32-Setup.exe" "$work"/windows/Vexo32-*.zip dist/
 
-(cd build/release/linux && cpack -G DEB >/dev/null)
-cp "build/release/linux/vexo32_${version}_amd64.deb" dist/
+cp "$work/debian/vexo32_${version}_amd64.deb" dist/
 
 site="vexo32-web-$version"
 mkdir -p "$work/site"

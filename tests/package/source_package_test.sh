@@ -12,10 +12,9 @@
 #     the binary, which the two build with other compiler flags), with the
 #     same fields and dependencies;
 #   - its maintainer scripts, run with the systemd helpers they call
-#     recorded, enable and start the fine-tuning timer on install, stop it
-#     on removal (when its unit goes), and on purge remove the links that
-#     enabled it and /var/lib/vexo32 (under DPKG_ROOT, a folder of the
-#     test's own).
+#     recorded, enable and start the fine-tuning timer on install, stop and
+#     disable it on removal, and on purge remove /var/lib/vexo32 too (under
+#     DPKG_ROOT, a folder of the test's own).
 #
 #   source_package_test.sh SOURCE-DIR CPACK CPACK-CONFIG
 set -euo pipefail
@@ -138,8 +137,14 @@ grep -q "deb-systemd-invoke stop 'vexo32-finetune.timer'" "$work/control/prerm" 
   fail "prerm does not stop the timer where systemd runs"
 mkdir -p "$work/dpkg-root/var/lib/vexo32"
 echo '[HKEY_LOCAL_MACHINE\SOFTWARE\Omba\Vexo32]' >"$work/dpkg-root/var/lib/vexo32/machine.reg"
+# Removed, the timer is enabled no more (its links and their record go),
+# and the settings stay.
+calls="$(run_script postrm remove)"
+grep -qx "deb-systemd-helper purge vexo32-finetune.timer" <<<"$calls" ||
+  fail "postrm remove leaves the timer enabled: $calls"
+[ -f "$work/dpkg-root/var/lib/vexo32/machine.reg" ] || fail "postrm remove took the machine-wide settings"
 calls="$(run_script postrm purge)"
 grep -qx "deb-systemd-helper purge vexo32-finetune.timer" <<<"$calls" || fail "postrm purge does not purge the timer: $calls"
 [ ! -e "$work/dpkg-root/var/lib/vexo32" ] || fail "postrm purge leaves /var/lib/vexo32"
 [ -d "$work/dpkg-root/var/lib" ] || fail "postrm purge removed more than /var/lib/vexo32"
-ok "the maintainer scripts enable and start the timer, stop it on removal, and purge its links and /var/lib/vexo32"
+ok "the maintainer scripts enable and start the timer, stop and disable it on removal, and purge /var/lib/vexo32"
