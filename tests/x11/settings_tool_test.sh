@@ -21,6 +21,11 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "SKIPPED: mounting the settings description where the tool reads it needs root"
   exit 77
 fi
+# A root without the right to make mount namespaces (some containers).
+if ! unshare --mount --propagation private true 2>/dev/null; then
+  echo "SKIPPED: this root may not make a mount namespace (unshare --mount), where the description is mounted"
+  exit 77
+fi
 command -v xscreensaver-settings >/dev/null || fail "xscreensaver-settings is not installed (scripts/deps.sh)"
 user=65534
 run_as=(setpriv --reuid="$user" --regid="$user" --clear-groups)
