@@ -58,17 +58,16 @@ trap 'rm -rf "$work"' EXIT
 # The Debian package is built as Debian builds it, with its maintainer
 # scripts (debian/), in a copy of the tree: dpkg-buildpackage writes beside
 # the tree it builds. The copy holds the files of the tree as they are, but
-# for the builds and what git ignores.
-debian_package() {
-  local tree="$work/debian/vexo32-$version"
-  mkdir -p "$tree"
-  if [ -n "$in_git" ]; then
-    git ls-files -z --cached --others --exclude-standard | tar --null -T - -c | tar -x -C "$tree"
-  else
-    tar -c --exclude=./build --exclude=./dist . | tar -x -C "$tree"
-  fi
-  (cd "$tree" && dpkg-buildpackage -us -uc -b)
-}
+# for the builds and what git ignores; it is made before any build starts,
+# since a build changes the tree as it is read.
+debian_tree="$work/debian/vexo32-$version"
+mkdir -p "$debian_tree"
+if [ -n "$in_git" ]; then
+  git ls-files -z --cached --others --exclude-standard | tar --null -T - -c | tar -x -C "$debian_tree"
+else
+  tar -c --exclude=./build --exclude=./dist . | tar -x -C "$debian_tree"
+fi
+debian_package() { (cd "$debian_tree" && dpkg-buildpackage -us -uc -b); }
 
 # The four builds and the package at once, each from scratch; the output
 # of one that fails.
