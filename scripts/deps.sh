@@ -11,7 +11,7 @@ packages=(
   cmake make g++ pkg-config zlib1g-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine32:i386 wine64
-  xvfb x11-apps x11-utils xdotool imagemagick
+  xvfb x11-apps x11-utils x11-common xdotool imagemagick
   googletest libgtest-dev
   libx11-dev libxrandr-dev libxinerama-dev libxfixes-dev
   libxml2-utils openbox lintian man-db dpkg-dev debhelper file

@@ -61,13 +61,12 @@ bool planLeg() {
         // divides by it.
         if (m.halfSq == 0) m.halfSq = 1;
         m.progress = 0;
-        if (m.dpi == kBaseDpi) {
-            const int32_t k = (m.legLength / 100 + 1) * settings.Speed;
-            m.legSpeed = static_cast<int32_t>(r250Next() % k) + k / 2 + 2;
-        } else {
-            const int32_t k = (layoutPixels(m.legLength, m.dpi) / 100 + 1) * settings.Speed;
-            m.legSpeed = screenPixels(static_cast<int32_t>(r250Next() % k) + k / 2 + 2, m.dpi);
-        }
+        // The speed number counts the leg in 96-DPI pixels and is scaled
+        // to the display's own, so that the group moves at the same speed
+        // on the glass at every DPI (at 96 both are the identity).
+        const int32_t dpi = screenDpi();
+        const int32_t k = (layoutPixels(m.legLength, dpi) / 100 + 1) * settings.Speed;
+        m.legSpeed = screenPixels(static_cast<int32_t>(r250Next() % k) + k / 2 + 2, dpi);
         return true;
     }
     return false;

@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "core/ports/screen.h"
-
 struct MovementState {
     int32_t legLength;
     int32_t progress;
@@ -18,13 +16,9 @@ struct MovementState {
     int32_t smoothedPace;
     int32_t smoothedSpeed;
     int32_t lastDirCode;
-    // The display's DPI: a leg's speed number counts its length in 96-DPI
-    // pixels and is scaled to the display's own, so that the group moves
-    // at the same speed on the glass at every DPI.
-    int32_t dpi;
 };
 
-constexpr MovementState initialMovement = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1200, 0, 0, kBaseDpi};
+constexpr MovementState initialMovement = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1200, 0, 0};
 
 // The whole-pixel offset by which the group moves on one tick.
 struct MoveStep {

@@ -3,7 +3,6 @@
 #include "core/finetune/finetune.h"
 #include "core/ports/clock.h"
 #include "core/ports/draw.h"
-#include "core/ports/screen.h"
 #include "core/ports/window.h"
 #include "core/saver/geometry.h"
 #include "core/saver/movement.h"
@@ -42,7 +41,6 @@ void saverCreate(WindowHandle window) {
     normaliseGeometry();
     fitLayoutToScreenPixels();
     saverWindow.overlapping = layoutOverlaps();
-    movement.dpi = screenDpi();
     placeGroup();
     fineTuneAtCreation(window);
     restartMovementClock();

@@ -16,7 +16,7 @@ using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 
 // The lowest and highest DPI taken from the system: Windows offers 100 %
 // to 500 %; anything outside is a wrong answer, and 96 stands for it.
-constexpr int32_t kLowestDpi = 48;
+constexpr int32_t kLowestDpi = kBaseDpi;
 constexpr int32_t kHighestDpi = 480;
 
 int32_t readDpi() {
