@@ -6,6 +6,7 @@ find_package(X11 REQUIRED)
 
 include(${PROJECT_SOURCE_DIR}/platform/posix/posix.cmake)
 include(${PROJECT_SOURCE_DIR}/platform/x11/x11.cmake)
+include(${PROJECT_SOURCE_DIR}/platform/wayland/wayland.cmake)
 
 # Benchmarks: built with the native build, run by bench/run.sh, never part
 # of the test command's pass or fail. They run on the tests' fakes.
