@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/common/scroll_source.h"
-#include "platform/web/block_pixels.h"
+#include "platform/common/block_pixels.h"
 
 namespace {
 

@@ -34,7 +34,7 @@ set(VEXO_WAYLAND_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/window.cpp
     ${PROJECT_SOURCE_DIR}/platform/common/pixel_canvas.cpp
     ${PROJECT_SOURCE_DIR}/platform/common/scroll_source.cpp
-    ${PROJECT_SOURCE_DIR}/platform/web/block_pixels.cpp
+    ${PROJECT_SOURCE_DIR}/platform/common/block_pixels.cpp
     ${wayland_protocol_code})
 add_executable(vexo32-wayland ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${VEXO_WAYLAND_SOURCES})
 target_include_directories(vexo32-wayland PRIVATE ${wayland_generated})

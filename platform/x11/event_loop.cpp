@@ -520,6 +520,7 @@ int runSaver(const Invocation& invocation) {
             if (loop.rules.watchFocus) events |= FocusChangeMask;
             break;
         case Target::Preview:
+        case Target::Wayland:  // started as vexo32-wayland, never here
             window = invocation.window;
             break;
     }

@@ -4,6 +4,7 @@
 # --install --prefix, or CMAKE_INSTALL_PREFIX):
 #
 #   bin/vexo32                                  the saver, stripped
+#   bin/vexo32-wayland                          its Wayland front end
 #   libexec/xscreensaver/vexo32                 a link to it, among
 #                                               xscreensaver's savers
 #   share/xscreensaver/config/vexo32.xml        its settings for the tool
@@ -89,7 +90,8 @@ add_custom_target(vexo32_docs ALL DEPENDS ${x11_page} ${x11_changelog})
 # Stripped unless the install is told otherwise (-DCMAKE_INSTALL_DO_STRIP=0).
 install(CODE "if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)\n  set(CMAKE_INSTALL_DO_STRIP 1)\nendif()"
         COMPONENT x11saver)
-install(TARGETS vexo32 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT x11saver)
+# vexo32-wayland beside it, where vexo32 --wayland finds it.
+install(TARGETS vexo32 vexo32-wayland RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT x11saver)
 # The link among xscreensaver's savers: relative, so that it holds in a
 # staging folder and in the package.
 file(RELATIVE_PATH x11_link_target /${VEXO32_SAVER_DIR} /${CMAKE_INSTALL_BINDIR}/vexo32)

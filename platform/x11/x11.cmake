@@ -10,6 +10,7 @@ set(VEXO_X11_SOURCES
     clock_area.cpp
     monitors.cpp
     display_dpi.cpp
+    wayland_route.cpp
 )
 list(TRANSFORM VEXO_X11_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 # The scroll's arithmetic and the block's pixels, shared with the web
