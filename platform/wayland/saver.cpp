@@ -20,6 +20,7 @@
 #include "core/saver/saver_window.h"
 #include "core/settings/store.h"
 #include "platform/posix/screen.h"
+#include "platform/posix/stop_signals.h"
 #include "platform/posix/tell_user.h"
 #include "platform/wayland/wayland_saver.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -98,28 +99,7 @@ struct Saver {
 constexpr uint64_t kPointerChoiceMs = 1000;
 
 Saver saver;
-int signalPipe[2] = {-1, -1};
 
-uint64_t monotonicMilliseconds() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<uint64_t>(t.tv_sec) * 1000u + static_cast<uint64_t>(t.tv_nsec) / 1000000u;
-}
-
-void onSignal(int) {
-    const char byte = 1;
-    const ssize_t ignored = write(signalPipe[1], &byte, 1);
-    (void)ignored;
-}
-
-bool installSignals() {
-    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
-    return true;
-}
 
 // --- buffers ---------------------------------------------------------------
 
@@ -620,7 +600,7 @@ int loop() {
             wl_display_cancel_read(saver.display);
             return connectionLost();
         }
-        pollfd fds[2] = {{fd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+        pollfd fds[2] = {{fd, POLLIN, 0}, {stopSignalFd(), POLLIN, 0}};
         const uint64_t later = monotonicMilliseconds();
         const int timeout = !(saver.clockStarted && waylandDrawing.timerRunning) ? 1000
                             : next > later                                     ? static_cast<int>(next - later)
@@ -675,7 +655,7 @@ int runWaylandSaver(const WaylandRun& run) {
                      name != nullptr && *name != '\0' ? name : "(WAYLAND_DISPLAY is not set)", std::strerror(errno));
         return 1;
     }
-    if (!installSignals()) {
+    if (!installStopSignals()) {
         printMessage(stderr, "cannot set up the signals");
         return 1;
     }

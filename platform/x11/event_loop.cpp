@@ -17,6 +17,7 @@
 #include "core/saver/saver_window.h"
 #include "core/settings/store.h"
 #include "platform/posix/screen.h"
+#include "platform/posix/stop_signals.h"
 #include "platform/posix/tell_user.h"
 #include "platform/x11/display_dpi.h"
 #include "platform/x11/monitors.h"
@@ -26,18 +27,12 @@ namespace {
 
 constexpr char kWindowTitle[] = "Vexo32 (a riddle)";
 
-int signalPipe[2] = {-1, -1};
 int reportedErrors = 0;
 bool windowGone = false;
 
 // The targets whose window the saver makes itself.
 bool ownsWindow(Target target) { return target == Target::OwnWindow || target == Target::FullScreen; }
 
-void onSignal(int) {
-    const char byte = 1;
-    const ssize_t ignored = write(signalPipe[1], &byte, 1);
-    (void)ignored;
-}
 
 int onXError(Display* display, XErrorEvent* e) {
     // The window has gone: the saver ends, as on its DestroyNotify.
@@ -56,21 +51,6 @@ int onXError(Display* display, XErrorEvent* e) {
 int onXConnectionLost(Display*) {
     printMessage(stderr, "the connection to the X display is lost");
     std::exit(1);
-}
-
-uint64_t monotonicMilliseconds() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<uint64_t>(t.tv_sec) * 1000u + static_cast<uint64_t>(t.tv_nsec) / 1000000u;
-}
-
-bool installSignals() {
-    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
-    return true;
 }
 
 // The window that xscreensaver's savers take for the root with -root: one
@@ -381,7 +361,7 @@ struct Loop {
                 readable = false;
                 continue;
             }
-            pollfd fds[2] = {{xfd, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+            pollfd fds[2] = {{xfd, POLLIN, 0}, {stopSignalFd(), POLLIN, 0}};
             const uint64_t later = monotonicMilliseconds();
             const int timeout = !d.timerRunning ? -1 : next > later ? static_cast<int>(next - later) : 0;
             if (poll(fds, 2, timeout) < 0 && errno != EINTR) return;
@@ -492,7 +472,7 @@ int runSaver(const Invocation& invocation) {
         printMessage(stderr, "cannot open the X display %s", *name != '\0' ? name : "(DISPLAY is not set)");
         return 1;
     }
-    if (!installSignals()) {
+    if (!installStopSignals()) {
         printMessage(stderr, "cannot set up the signals");
         return 1;
     }
