@@ -14,14 +14,17 @@ namespace {
 
 constexpr char kWaylandProgram[] = "vexo32-wayland";
 
-// vexo32-wayland in the folder of this program, as the kernel knows it.
-std::string siblingProgram() {
+// vexo32-wayland in the folder of this program, as the kernel knows it,
+// else in the installed place beside that folder.
+std::string waylandProgram() {
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return kWaylandProgram;
-    std::string path(self, static_cast<size_t>(n));
-    const size_t slash = path.rfind('/');
-    return path.substr(0, slash + 1) + kWaylandProgram;
+    const std::string path(self, static_cast<size_t>(n));
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    const std::string beside = folder + kWaylandProgram;
+    if (access(beside.c_str(), X_OK) == 0) return beside;
+    return folder + "../libexec/vexo32/" + kWaylandProgram;
 }
 
 }  // namespace
@@ -45,7 +48,7 @@ std::vector<std::string> waylandArguments(const Invocation& invocation) {
 }
 
 int startWaylandSaver(const Invocation& invocation) {
-    const std::string program = siblingProgram();
+    const std::string program = waylandProgram();
     std::vector<std::string> args = waylandArguments(invocation);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));

@@ -1,6 +1,7 @@
 // The Wayland route of vexo32: the saver on a Wayland compositor is the
-// program vexo32-wayland beside vexo32 (in the same folder), which speaks
-// no X11; vexo32 --wayland becomes it.
+// program vexo32-wayland, which speaks no X11; vexo32 --wayland becomes
+// it. It lies beside vexo32 in a build folder, and in libexec/vexo32 of
+// the prefix where vexo32 is installed in bin.
 #pragma once
 
 #include <string>
