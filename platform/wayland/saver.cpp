@@ -22,7 +22,10 @@
 #include "platform/posix/screen.h"
 #include "platform/posix/stop_signals.h"
 #include "platform/posix/tell_user.h"
+#include "platform/wayland/output_scale.h"
 #include "platform/wayland/wayland_saver.h"
+#include "fractional-scale-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -50,8 +53,11 @@ struct Output {
     wl_output* output = nullptr;
     zxdg_output_v1* xdgOutput = nullptr;
     std::string name;
-    int32_t scale = 1;
+    int32_t scale = 1;         // wl_output.scale
+    int32_t preferred120 = 0;  // the fractional scale's, in 120ths; 0 before it is told
     wl_surface* surface = nullptr;
+    wp_fractional_scale_v1* fractional = nullptr;
+    wp_viewport* viewport = nullptr;
     zwlr_layer_surface_v1* layer = nullptr;
     int32_t width = 0;  // the surface's size, in the compositor's units
     int32_t height = 0;
@@ -72,6 +78,8 @@ struct Saver {
     zwlr_layer_shell_v1* layerShell = nullptr;
     xdg_wm_base* wmBase = nullptr;
     zxdg_output_manager_v1* outputManager = nullptr;
+    wp_viewporter* viewporter = nullptr;
+    wp_fractional_scale_manager_v1* fractionalManager = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
 
     // Without the layer shell: one full-screen window.
@@ -144,8 +152,30 @@ bool makeBuffer(Buffer& b, int32_t width, int32_t height) {
 
 // --- the clock --------------------------------------------------------------
 
-int32_t deviceWidth(const Output& o) { return o.width * o.scale; }
-int32_t deviceHeight(const Output& o) { return o.height * o.scale; }
+// The surface's scale in 120ths: the fractional one where the compositor
+// tells it (and the viewport maps the buffer onto the surface), else the
+// output's whole number.
+int32_t scale120(const Output& o) {
+    if (o.viewport != nullptr && o.fractional != nullptr && o.preferred120 > 0) return o.preferred120;
+    return o.scale * kScaleDenominator;
+}
+bool fractionalScaling(const Output& o) {
+    return o.viewport != nullptr && o.fractional != nullptr && o.preferred120 > 0;
+}
+int32_t deviceWidth(const Output& o) { return bufferLength(o.width, scale120(o)); }
+int32_t deviceHeight(const Output& o) { return bufferLength(o.height, scale120(o)); }
+
+// How the buffer covers the surface: through the viewport at a
+// fractional scale, else at the whole scale.
+void mapBuffer(Output& o) {
+    if (fractionalScaling(o)) {
+        wp_viewport_set_destination(o.viewport, o.width, o.height);
+        if (saver.compositorVersion >= 3) wl_surface_set_buffer_scale(o.surface, 1);
+    } else {
+        if (o.viewport != nullptr) wp_viewport_set_destination(o.viewport, -1, -1);
+        if (saver.compositorVersion >= 3) wl_surface_set_buffer_scale(o.surface, o.scale);
+    }
+}
 
 void onFrameDone(void* data, wl_callback* callback, uint32_t) {
     auto* o = static_cast<Output*>(data);
@@ -212,11 +242,11 @@ void startClock() {
             return;
         }
     canvasResize(waylandDrawing.canvas, width, height);
-    if (saver.compositorVersion >= 3) wl_surface_set_buffer_scale(o->surface, o->scale);
+    mapBuffer(*o);
     resetCoreRecords();
     for (const SettingChange& c : saver.run->settings) overrideForThisRun(c.field, c.value);
     setFullScreenSize(width, height);
-    setScreenDpi(kBaseDpi * o->scale);
+    setScreenDpi(outputDpi(scale120(*o)));
     const WindowHandle handle = waylandWindowHandle();
     saverCreate(handle);
     DrawContext dc = getWindowContext(handle);
@@ -230,7 +260,9 @@ void startClock() {
     presentClock();
 }
 
-// A surface that only shows black: one buffer of its size.
+// A surface that only shows black: one buffer of its size. (A pixel
+// stretched by the viewport would do, but compositors round its edge: sway
+// leaves the last rows of the output uncovered.)
 void showBlack(Output& o) {
     if (&o == saver.clock || !o.configured || o.width <= 0 || o.height <= 0) return;
     Buffer& b = o.buffers[0];
@@ -238,7 +270,7 @@ void showBlack(Output& o) {
         if (!makeBuffer(b, deviceWidth(o), deviceHeight(o))) return;
         freeBuffer(o.buffers[1]);
     }
-    if (saver.compositorVersion >= 3) wl_surface_set_buffer_scale(o.surface, o.scale);
+    mapBuffer(o);
     wl_surface_attach(o.surface, b.buffer, 0, 0);
     wl_surface_damage(o.surface, 0, 0, o.width, o.height);
     wl_surface_commit(o.surface);
@@ -251,10 +283,7 @@ Output* chooseClockOutput() {
     Output* first = nullptr;
     for (auto& o : saver.outputs) {
         if (!o->configured) continue;
-        if (!saver.run->output.empty()) {
-            if (o->name == saver.run->output) return o.get();
-            continue;
-        }
+        if (!saver.run->output.empty() && o->name == saver.run->output) return o.get();
         if (first == nullptr) first = o.get();
         if (saver.pointerSurface != nullptr && o->surface == saver.pointerSurface) pointed = o.get();
     }
@@ -284,13 +313,45 @@ void onLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial,
     }
 }
 
-void onLayerClosed(void*, zwlr_layer_surface_v1*) { saver.stop = true; }
+void dropSurface(Output& o);
+
+// The compositor will show the surface no more: its output goes, or it
+// was asked to close it. The saver lets that output go, and ends when it
+// shows on none.
+void onLayerClosed(void* data, zwlr_layer_surface_v1*) {
+    auto* o = static_cast<Output*>(data);
+    dropSurface(*o);
+    bool shown = false;
+    for (auto& other : saver.outputs) shown = shown || other->layer != nullptr;
+    if (!shown) saver.stop = true;
+}
 
 const zwlr_layer_surface_v1_listener layerListener = {onLayerConfigure, onLayerClosed};
+
+void onPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) {
+    auto* o = static_cast<Output*>(data);
+    const int32_t preferred = static_cast<int32_t>(std::min<uint32_t>(scale, 100 * kScaleDenominator));
+    if (o->preferred120 == preferred) return;
+    o->preferred120 = preferred;
+    if (o == saver.clock && saver.clockStarted) saver.restart = true;
+    else if (o->configured) showBlack(*o);
+}
+const wp_fractional_scale_v1_listener fractionalListener = {onPreferredScale};
+
+// The viewport and the fractional scale of a new surface, where the
+// compositor offers them.
+void scaleSurface(Output& o) {
+    if (saver.viewporter != nullptr) o.viewport = wp_viewporter_get_viewport(saver.viewporter, o.surface);
+    if (saver.fractionalManager != nullptr && saver.viewporter != nullptr) {
+        o.fractional = wp_fractional_scale_manager_v1_get_fractional_scale(saver.fractionalManager, o.surface);
+        wp_fractional_scale_v1_add_listener(o.fractional, &fractionalListener, &o);
+    }
+}
 
 void makeLayerSurface(Output& o) {
     o.surface = wl_compositor_create_surface(saver.compositor);
     wl_surface_set_user_data(o.surface, &o);
+    scaleSurface(o);
     o.layer = zwlr_layer_shell_v1_get_layer_surface(saver.layerShell, o.surface, o.output,
                                                      ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, kNamespace);
     zwlr_layer_surface_v1_add_listener(o.layer, &layerListener, &o);
@@ -304,12 +365,31 @@ void makeLayerSurface(Output& o) {
     wl_surface_commit(o.surface);
 }
 
-void destroyOutput(Output& o) {
+// Lets the output's surface go, and the clock with it if it was there,
+// which then starts afresh on another output; the output stays known.
+void dropSurface(Output& o) {
+    if (&o == saver.clock) {
+        stopClock();
+        saver.clock = nullptr;
+        saver.restart = true;
+    }
+    if (saver.pointerSurface != nullptr && saver.pointerSurface == o.surface) saver.pointerSurface = nullptr;
     if (o.frame != nullptr) wl_callback_destroy(o.frame);
     o.frame = nullptr;
     for (Buffer& b : o.buffers) freeBuffer(b);
+    if (o.fractional != nullptr) wp_fractional_scale_v1_destroy(o.fractional);
+    if (o.viewport != nullptr) wp_viewport_destroy(o.viewport);
     if (o.layer != nullptr) zwlr_layer_surface_v1_destroy(o.layer);
     if (o.surface != nullptr) wl_surface_destroy(o.surface);
+    o.fractional = nullptr;
+    o.viewport = nullptr;
+    o.layer = nullptr;
+    o.surface = nullptr;
+    o.configured = false;
+}
+
+void destroyOutput(Output& o) {
+    dropSurface(o);
     if (o.xdgOutput != nullptr) zxdg_output_v1_destroy(o.xdgOutput);
     if (o.output != nullptr) {
         if (wl_output_get_version(o.output) >= 3)
@@ -317,8 +397,6 @@ void destroyOutput(Output& o) {
         else
             wl_output_destroy(o.output);
     }
-    o.layer = nullptr;
-    o.surface = nullptr;
     o.xdgOutput = nullptr;
     o.output = nullptr;
 }
@@ -368,6 +446,7 @@ void makeFullScreenWindow() {
     Output& o = saver.window;
     o.surface = wl_compositor_create_surface(saver.compositor);
     wl_surface_add_listener(o.surface, &surfaceListener, &o);
+    scaleSurface(o);
     saver.xdgSurface = xdg_wm_base_get_xdg_surface(saver.wmBase, o.surface);
     xdg_surface_add_listener(saver.xdgSurface, &xdgSurfaceListener, nullptr);
     saver.toplevel = xdg_surface_get_toplevel(saver.xdgSurface);
@@ -509,6 +588,11 @@ void onGlobal(void*, wl_registry* registry, uint32_t name, const char* interface
     } else if (i == xdg_wm_base_interface.name) {
         saver.wmBase = bindGlobal<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 1);
         xdg_wm_base_add_listener(saver.wmBase, &wmBaseListener, nullptr);
+    } else if (i == wp_viewporter_interface.name) {
+        saver.viewporter = bindGlobal<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+    } else if (i == wp_fractional_scale_manager_v1_interface.name) {
+        saver.fractionalManager = bindGlobal<wp_fractional_scale_manager_v1>(
+            registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
     } else if (i == zxdg_output_manager_v1_interface.name) {
         saver.outputManager =
             bindGlobal<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 2);
@@ -527,17 +611,9 @@ void onGlobal(void*, wl_registry* registry, uint32_t name, const char* interface
 
 void onGlobalRemove(void*, wl_registry*, uint32_t name) {
     for (auto it = saver.outputs.begin(); it != saver.outputs.end(); ++it) {
-        Output& o = **it;
-        if (o.global != name) continue;
-        const bool wasClock = &o == saver.clock;
-        if (wasClock) {
-            stopClock();
-            saver.clock = nullptr;
-        }
-        if (saver.pointerSurface == o.surface) saver.pointerSurface = nullptr;
-        destroyOutput(o);
+        if ((*it)->global != name) continue;
+        destroyOutput(**it);
         saver.outputs.erase(it);
-        if (wasClock) saver.restart = true;
         return;
     }
 }
@@ -588,8 +664,12 @@ int loop() {
             startAfresh();
             next = monotonicMilliseconds() + waylandDrawing.timerMilliseconds;
         }
+        // The ticks wait while a frame is shown: an output that shows
+        // nothing (hidden, off) asks for no frame, and the saver sleeps.
+        const bool ticking = saver.clockStarted && waylandDrawing.timerRunning &&
+                             (saver.clock == nullptr || saver.clock->frame == nullptr);
         const uint64_t now = monotonicMilliseconds();
-        if (saver.clockStarted && waylandDrawing.timerRunning && now >= next) {
+        if (ticking && now >= next) {
             saverTick(waylandWindowHandle());
             next = now + waylandDrawing.timerMilliseconds;
         }
@@ -602,9 +682,12 @@ int loop() {
         }
         pollfd fds[2] = {{fd, POLLIN, 0}, {stopSignalFd(), POLLIN, 0}};
         const uint64_t later = monotonicMilliseconds();
-        const int timeout = !(saver.clockStarted && waylandDrawing.timerRunning) ? 1000
-                            : next > later                                     ? static_cast<int>(next - later)
-                                                                               : 0;
+        const bool waiting = saver.clockStarted && waylandDrawing.timerRunning && saver.clock != nullptr &&
+                             saver.clock->frame != nullptr;
+        const int timeout = !ticking && !waiting ? 1000
+                            : waiting            ? -1
+                            : next > later       ? static_cast<int>(next - later)
+                                                 : 0;
         if (poll(fds, 2, timeout) < 0 && errno != EINTR) {
             wl_display_cancel_read(saver.display);
             return connectionLost();
@@ -627,12 +710,13 @@ void tearDown() {
     saver.outputs.clear();
     if (saver.toplevel != nullptr) xdg_toplevel_destroy(saver.toplevel);
     if (saver.xdgSurface != nullptr) xdg_surface_destroy(saver.xdgSurface);
-    for (Buffer& b : saver.window.buffers) freeBuffer(b);
-    if (saver.window.surface != nullptr) wl_surface_destroy(saver.window.surface);
+    destroyOutput(saver.window);
     if (saver.pointer != nullptr) wl_pointer_destroy(saver.pointer);
     if (saver.keyboard != nullptr) wl_keyboard_destroy(saver.keyboard);
     if (saver.seat != nullptr) wl_seat_destroy(saver.seat);
     if (saver.outputManager != nullptr) zxdg_output_manager_v1_destroy(saver.outputManager);
+    if (saver.fractionalManager != nullptr) wp_fractional_scale_manager_v1_destroy(saver.fractionalManager);
+    if (saver.viewporter != nullptr) wp_viewporter_destroy(saver.viewporter);
     if (saver.layerShell != nullptr) zwlr_layer_shell_v1_destroy(saver.layerShell);
     if (saver.wmBase != nullptr) xdg_wm_base_destroy(saver.wmBase);
     if (saver.shm != nullptr) wl_shm_destroy(saver.shm);

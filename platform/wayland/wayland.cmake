@@ -1,6 +1,7 @@
 # The Wayland saver `vexo32-wayland`, started by `vexo32 --wayland`: the
 # client library, and the protocols' code made by wayland-scanner from
-# the XML files of Debian's wayland-protocols (xdg-shell, xdg-output) and
+# the XML files of Debian's wayland-protocols (xdg-shell, xdg-output,
+# viewporter, fractional-scale) and
 # of this folder (the layer shell, which no Debian 12 package carries).
 # Included by cmake/linux.cmake.
 enable_language(C)
@@ -17,6 +18,8 @@ file(MAKE_DIRECTORY ${wayland_generated})
 set(wayland_protocol_code)
 foreach(xml ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml
             ${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-output/xdg-output-unstable-v1.xml
+            ${WAYLAND_PROTOCOLS_DIR}/stable/viewporter/viewporter.xml
+            ${WAYLAND_PROTOCOLS_DIR}/staging/fractional-scale/fractional-scale-v1.xml
             ${CMAKE_CURRENT_LIST_DIR}/protocols/wlr-layer-shell-unstable-v1.xml)
   get_filename_component(base ${xml} NAME_WE)
   add_custom_command(
