@@ -544,6 +544,9 @@ const wl_pointer_listener pointerListener = {onPointerEnter,        onPointerLea
 void onKeymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); }
 void onKeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
 void onKeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+// A key pressed ends the saver; one held when the surface got the
+// keyboard (the Enter that started it from a terminal) and let go later
+// does not.
 void onKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t state) {
     if (state == WL_KEYBOARD_KEY_STATE_PRESSED) saver.stop = true;
 }

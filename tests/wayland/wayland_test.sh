@@ -124,7 +124,7 @@ start() {
 # ends_with STATUS SECONDS: the saver ends within SECONDS with STATUS.
 ends_with() {
   local status=0
-  wait_until "$2" bash -c "! kill -0 $saver_pid 2>/dev/null" || fail "the saver still runs after $2 s"
+  wait_until "$2" none_running "$saver_pid" || fail "the saver still runs after $2 s"
   wait "$saver_pid" || status=$?
   [ "$status" -eq "$1" ] || fail "the saver ended with status $status, not $1"
 }
@@ -139,7 +139,10 @@ log "ok: the clock on HEADLESS-1 at scale 2 in blocks of 50 x 40 ($out), HEADLES
 # An output that comes is black at once; a key ends the saver.
 "${on_wayland[@]}" swaymsg create_output >/dev/null || fail "sway made no third output"
 wait_until 10 all_black HEADLESS-3 || fail "the output that came while the saver ran is not black"
-"${on_wayland[@]}" wtype a || fail "wtype could not type"
+# The seat has a keyboard only while wtype's virtual one exists: it waits
+# before the key, so that the saver's surface has the keyboard for the
+# press (a key held when the surface gets the keyboard is not new input).
+"${on_wayland[@]}" wtype -s 500 a || fail "wtype could not type"
 ends_with 0 5
 log "ok: a new output is black at once, a key ends the saver with status 0"
 
@@ -156,3 +159,27 @@ sway_pid=""
 ends_with 1 5
 grep -q 'Wayland' "$work/named.log" || fail "the saver said nothing of the lost connection"
 log "ok: the compositor gone, the saver ends with status 1: $(head -n 1 "$work/named.log")"
+
+# --- a compositor without the layer shell ------------------------------------------
+# weston offers none: the saver shows the clock in one full-screen window
+# and runs until it is told to end, with nothing to say.
+if ! command -v weston >/dev/null; then
+  log "SKIP of the part without layer shell: weston is not installed"
+  exit 0
+fi
+mkdir -m 700 "$work/weston-run"
+[ "${#as_user[@]}" -eq 0 ] || chown 65534:65534 "$work/weston-run"
+on_weston=("${as_user[@]}" env -i "HOME=$work/home" "XDG_RUNTIME_DIR=$work/weston-run" "PATH=/usr/bin:/bin"
+           "TZ=$tz" LC_ALL=C "XDG_CONFIG_HOME=$work/config" "VEXO32_MACHINE_DIR=$work/machine")
+"${on_weston[@]}" weston --backend=headless-backend.so --width=1024 --height=768 --socket=wayland-1 \
+  >"$work/weston.log" 2>&1 &
+sway_pid=$!
+wait_until 30 test -S "$work/weston-run/wayland-1" || fail "weston did not start"
+"${on_weston[@]}" WAYLAND_DISPLAY=wayland-1 "$vexo32_wayland" 2>"$work/fallback.log" &
+saver_pid=$!
+sleep 2
+is_running "$saver_pid" || fail "without the layer shell the saver ended by itself: $(cat "$work/fallback.log")"
+kill -TERM "$saver_pid"
+ends_with 0 5
+[ ! -s "$work/fallback.log" ] || fail "without the layer shell the saver said: $(cat "$work/fallback.log")"
+log "ok: on weston (no layer shell) the saver runs in a full-screen window until told to end, silently"
