@@ -300,7 +300,12 @@ void onLayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial,
     o->width = static_cast<int32_t>(width);
     o->height = static_cast<int32_t>(height);
     o->configured = true;
-    if (saver.started && saver.clock == nullptr) saver.restart = true;
+    if (saver.clock == nullptr) {
+        // The clock's output is chosen when the first configures are in;
+        // the others are made black then.
+        saver.restart = true;
+        return;
+    }
     if (!changed) {
         // A configure asks for a commit even when nothing changed.
         if (o != saver.clock) wl_surface_commit(o->surface);
@@ -657,6 +662,8 @@ void startAfresh() {
         saver.clock = &saver.window;
     }
     startClock();
+    for (auto& o : saver.outputs)
+        if (o->buffers[0].buffer == nullptr) showBlack(*o);
 }
 
 int loop() {

@@ -153,6 +153,25 @@ out="$(clock_on HEADLESS-2 --geometry=30,20,8,30,2,15 --color=0x800080)" ||
 all_black HEADLESS-1 || fail "HEADLESS-1 is not all black while the clock is on HEADLESS-2"
 log "ok: vexo32 --wayland --output HEADLESS-2 --xsize 30 shows the clock there ($out), HEADLESS-1 black"
 
+# --- what it asks of the compositor ------------------------------------------------
+# Two buffers for the clock and one for each other output, made once and
+# used again; after the first frame only what changed is damaged (the
+# moved rectangle and the second's blocks, never the whole output).
+start requests env WAYLAND_DEBUG=1 "$vexo32_wayland" --output HEADLESS-2
+sleep 3
+kill -TERM "$saver_pid"
+ends_with 0 5
+outputs="$("${on_wayland[@]}" swaymsg -t get_outputs | grep -c '"name": "HEADLESS')"
+buffers="$(grep -c 'wl_shm_pool@[0-9]*\.create_buffer' "$work/requests.log")" || true
+[ "$buffers" -eq $((2 + outputs - 1)) ] ||
+  fail "the saver made $buffers buffers for $outputs outputs over 3 s, not two for the clock and one for each other"
+damages="$(grep -o 'damage_buffer([0-9, -]*)' "$work/requests.log" | tr -d 'damage_buffer() ')" || true
+[ "$(wc -l <<<"$damages")" -ge 20 ] || fail "the clock was shown $(wc -l <<<"$damages") times in 3 s"
+while IFS=, read -r x y w h; do
+  [ $((w * h)) -le $((1024 * 768 / 4)) ] || fail "a frame after the first damages ${w}x${h} at $x,$y of the 1024x768 output"
+done < <(tail -n +2 <<<"$damages")
+log "ok: $buffers buffers for $outputs outputs, $(wc -l <<<"$damages") frames in 3 s, each after the first damaging what changed"
+
 # --- the compositor goes ---------------------------------------------------------
 stop_processes 3 "$sway_pid"
 sway_pid=""
