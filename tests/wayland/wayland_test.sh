@@ -9,7 +9,7 @@
 # named; at scale 2 in blocks twice as large, crisp (no pixel neither black
 # nor the block's colour); an output that comes while it runs is black at
 # once; a key ends it with status 0, `vexo32 --wayland` starts it, and a
-# compositor that goes away ends it with status 1 and a message.
+# compositor that dies ends it with status 1 and a message.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/processes.sh"
 vexo32="$(readlink -f "$1")"
@@ -146,13 +146,6 @@ wait_until 10 all_black HEADLESS-3 || fail "the output that came while the saver
 ends_with 0 5
 log "ok: a new output is black at once, a key ends the saver with status 0"
 
-# --- the output named, through vexo32 --wayland --------------------------------
-start named "$vexo32" --wayland --output HEADLESS-2 --xsize 30
-out="$(clock_on HEADLESS-2 --geometry=30,20,8,30,2,15 --color=0x800080)" ||
-  fail "vexo32 --wayland --output HEADLESS-2 does not show the clock there"
-all_black HEADLESS-1 || fail "HEADLESS-1 is not all black while the clock is on HEADLESS-2"
-log "ok: vexo32 --wayland --output HEADLESS-2 --xsize 30 shows the clock there ($out), HEADLESS-1 black"
-
 # --- what it asks of the compositor ------------------------------------------------
 # Two buffers for the clock and one for each other output, made once and
 # used again; after the first frame only what changed is damaged (the
@@ -172,8 +165,18 @@ while IFS=, read -r x y w h; do
 done < <(tail -n +2 <<<"$damages")
 log "ok: $buffers buffers for $outputs outputs, $(wc -l <<<"$damages") frames in 3 s, each after the first damaging what changed"
 
+# --- the output named, through vexo32 --wayland --------------------------------
+start named "$vexo32" --wayland --output HEADLESS-2 --xsize 30
+out="$(clock_on HEADLESS-2 --geometry=30,20,8,30,2,15 --color=0x800080)" ||
+  fail "vexo32 --wayland --output HEADLESS-2 does not show the clock there"
+all_black HEADLESS-1 || fail "HEADLESS-1 is not all black while the clock is on HEADLESS-2"
+log "ok: vexo32 --wayland --output HEADLESS-2 --xsize 30 shows the clock there ($out), HEADLESS-1 black"
+
 # --- the compositor goes ---------------------------------------------------------
-stop_processes 3 "$sway_pid"
+# Killed, it closes no surface: the connection is lost. (Ended in order,
+# it closes them first, and the saver ends as on input.)
+kill -KILL "$sway_pid"
+wait_until 5 none_running "$sway_pid" || fail "sway does not end"
 sway_pid=""
 ends_with 1 5
 grep -q 'Wayland' "$work/named.log" || fail "the saver said nothing of the lost connection"
