@@ -26,7 +26,7 @@ set -euo pipefail
 # key of each must be the other's. Its messages are not shown: they might
 # quote the key.
 check() {
-  local variable cert_public key_public
+  local variable tool cert_public key_public
   if [ -z "${VEXO32_SIGN_CERT:-}" ] && [ -z "${VEXO32_SIGN_KEY:-}" ]; then
     echo unsigned
     return 0
@@ -71,7 +71,11 @@ if [ "$#" -ne 1 ] || [ ! -f "$1" ]; then
   echo "       $0 --check" >&2
   exit 2
 fi
-[ "$(check)" = signed ] || { echo "sign: nothing to sign with: set VEXO32_SIGN_CERT and VEXO32_SIGN_KEY" >&2; exit 1; }
+case "$(check)" in
+  signed) ;;
+  unsigned) echo "sign: nothing to sign with: set VEXO32_SIGN_CERT and VEXO32_SIGN_KEY" >&2; exit 1 ;;
+  *) exit 1 ;;
+esac
 epoch="${SOURCE_DATE_EPOCH:-$("$(dirname "$0")/../scripts/source-date-epoch.sh")}"
 
 file="$1"
