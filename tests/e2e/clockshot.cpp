@@ -75,10 +75,11 @@ struct Image {
 
 [[noreturn]] void usageError(const std::string& message) {
     std::fprintf(stderr, "clockshot: %s\n", message.c_str());
-    std::fprintf(stderr,
-                 "usage: clockshot [--settings=initial|default] [--geometry=XSIZE,YSIZE,XSPACE,XSPACE2,YSPACE,YSPACE5]\n"
-                 "                 [--color=0xBBGGRR] [--tolerance=N] [--region=X,Y,W,H] [--left=X]\n"
-                 "                 [--full-blocks] [--only-black] [--afresh] [--count] SHOT.ppm\n");
+    std::fprintf(
+        stderr,
+        "usage: clockshot [--settings=initial|default] [--geometry=XSIZE,YSIZE,XSPACE,XSPACE2,YSPACE,YSPACE5]\n"
+        "                 [--color=0xBBGGRR] [--tolerance=N] [--region=X,Y,W,H] [--left=X]\n"
+        "                 [--full-blocks] [--only-black] [--afresh] [--count] SHOT.ppm\n");
     std::exit(2);
 }
 
@@ -406,7 +407,8 @@ std::string compareAfresh(const Image& img, const Mask& m, const Region& r, cons
     if (model == nullptr) return "no block stands alone to take the block's shape from";
     std::vector<bool> shape(static_cast<std::size_t>(g.xSize) * g.ySize);
     for (int y = 0; y < g.ySize; ++y)
-        for (int x = 0; x < g.xSize; ++x) shape[static_cast<std::size_t>(y) * g.xSize + x] = m.at(model->x + x, model->y + y);
+        for (int x = 0; x < g.xSize; ++x)
+            shape[static_cast<std::size_t>(y) * g.xSize + x] = m.at(model->x + x, model->y + y);
 
     const int w = r.x1 - r.x0;
     std::vector<bool> expected(static_cast<std::size_t>(w) * (r.y1 - r.y0));
