@@ -42,13 +42,9 @@ TimeOfDay utcTimeOfDay() {
 
 bool haveClockRight() { return capabilityInEffect(CAP_SYS_TIME); }
 
-// The kernel adds the offset to the clock as it stands when the call
-// arrives: nothing between the reading and the step is lost, and the
-// fraction of the second stays.
+// The fraction of the second stays: clockStepRequest moves the clock by
+// whole seconds from where it stands.
 bool stepSystemClock(const TimeOfDay&, int64_t seconds) {
-    timex change = {};
-    change.modes = ADJ_SETOFFSET | ADJ_NANO;
-    change.time.tv_sec = static_cast<time_t>(seconds);
-    change.time.tv_usec = 0;
+    timex change = clockStepRequest(seconds);
     return clock_adjtime(CLOCK_REALTIME, &change) >= 0;
 }
