@@ -131,7 +131,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
     for (int i = 1; i < argc; ++i) {
         std::string name, value;
         bool hasValue = false;
-        if (!optionName(argv[i], name, value, hasValue)) return failure(std::string("unexpected argument '") + argv[i] + "'");
+        if (!optionName(argv[i], name, value, hasValue)) return failure("unexpected argument '" + echoedText(argv[i]) + "'");
         const auto takeValue = [&](std::string& out) {
             if (hasValue) {
                 out = value;
@@ -144,7 +144,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
         const OptionEntry* entry = optionNamed(name);
         if (entry == nullptr) {
             const SettingField* field = settingOptionNamed(name);
-            if (field == nullptr) return failure(std::string("unknown option '") + argv[i] + "'");
+            if (field == nullptr) return failure("unknown option '" + echoedText(argv[i]) + "'");
             std::string text;
             if (!takeValue(text)) return failure("--" + lowerName(field->name) + " needs a value");
             int32_t value = 0;
@@ -155,7 +155,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
             continue;
         }
         if (entry->value == nullptr && hasValue)
-            return failure(std::string("'") + argv[i] + "': -" + entry->name + " takes no value");
+            return failure("'" + echoedText(argv[i]) + "': -" + entry->name + " takes no value");
         std::string text;
         if (entry->value != nullptr && !takeValue(text))
             return failure(std::string("-") + entry->name + " needs " + entry->value);
@@ -173,7 +173,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
                 haveChoice = drawingNamed = true;
                 break;
             case Option::WindowId:
-                if (!parseWindowId(text.c_str(), inv.window)) return failure("'" + text + "' is not a window id");
+                if (!parseWindowId(text.c_str(), inv.window)) return failure("'" + echoedText(text) + "' is not a window id");
                 haveWindow = drawingNamed = true;
                 break;
             case Option::Display:
@@ -186,7 +186,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
                 p.mask = XParseGeometry(text.c_str(), &x, &y, &w, &h);
                 if (p.mask == NoValue || ((p.mask & WidthValue) != 0 && w == 0) ||
                     ((p.mask & HeightValue) != 0 && h == 0))
-                    return failure("'" + text + "' is not a geometry WIDTHxHEIGHT+X+Y");
+                    return failure("'" + echoedText(text) + "' is not a geometry WIDTHxHEIGHT+X+Y");
                 p.x = x;
                 p.y = y;
                 p.width = w;
@@ -195,7 +195,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
                 break;
             }
             case Option::Delay:
-                if (!isCount(text)) return failure("-delay takes a number of microseconds, not '" + text + "'");
+                if (!isCount(text)) return failure("-delay takes a number of microseconds, not '" + echoedText(text) + "'");
                 break;
             case Option::Ignored:
                 break;
@@ -236,7 +236,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
     unsigned long named = 0;
     const bool haveNamed = saverWindow != nullptr && *saverWindow != '\0';
     if (haveNamed && !parseWindowId(saverWindow, named))
-        return failure(std::string("XSCREENSAVER_WINDOW holds '") + saverWindow + "', which is not a window id");
+        return failure("XSCREENSAVER_WINDOW holds '" + echoedText(saverWindow) + "', which is not a window id");
     if (haveChoice || haveNamed) {
         inv.target = Target::Screen;
         inv.window = named;

@@ -170,6 +170,28 @@ TEST(Invocation, RefusesWhatItCannotDo) {
     }
 }
 
+// A refused argument of any length is repeated cut to 80 characters (an
+// option's with its dashes).
+TEST(Invocation, ALongArgumentIsEchoedCut) {
+    const std::string junk(100000, 'q');
+    const std::string option = "--" + junk;
+    const struct {
+        std::vector<const char*> args;
+        const char* saverWindow;
+    } cases[] = {
+        {{"--speed", junk.c_str()}, nullptr}, {{"--color", junk.c_str()}, nullptr},
+        {{"-window-id", junk.c_str()}, nullptr}, {{"-geometry", junk.c_str()}, nullptr},
+        {{"-delay", junk.c_str()}, nullptr},  {{option.c_str()}, nullptr},
+        {{junk.c_str()}, nullptr},            {{"-root"}, junk.c_str()},
+    };
+    for (const auto& c : cases) {
+        const Invocation inv = parse(c.args, c.saverWindow);
+        ASSERT_FALSE(inv.ok);
+        EXPECT_LT(inv.error.size(), 200u) << inv.error.substr(0, 300);
+        EXPECT_NE(inv.error.find(std::string(78, 'q') + "\xE2\x80\xA6"), std::string::npos) << inv.error.substr(0, 300);
+    }
+}
+
 TEST(Invocation, WindowIdsAreHexOrDecimalWithinTwentyNineBits) {
     const struct {
         const char* text;
