@@ -270,7 +270,7 @@ for c in "${nofiles[@]}"; do
   fi
   run show "$vexo32" --show
   if [ "$status" -ne 0 ] || [ "$out" != "$defaults" ] ||
-    [[ "$err" != *"vexo32: Vexo: $userfile is not used: $reason; its settings take their defaults"* ]]; then
+    [[ "$err" != *"vexo32: Vexo: Cannot load settings: $userfile: $reason; it is left as it is, and its settings take their defaults"* ]]; then
     fail "user.reg as $name: status $status, said '$err'"
   else
     pass "user.reg as $name: the defaults, and '$reason'"

@@ -264,7 +264,7 @@ TEST_F(SettingsCommand, AMachineFileThatIsALinkOrAnotherUsersIsNeverWritten) {
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("Tune is kept machine-wide in " + machine), std::string::npos) << errors;
     EXPECT_NE(errors.find("it is a symbolic link"), std::string::npos) << errors;
-    EXPECT_NE(told.find("vexo32: Vexo: " + machine + " is not used: it is a symbolic link"), std::string::npos) << told;
+    EXPECT_NE(told.find("vexo32: Vexo: Cannot load settings: " + machine + ": it is a symbolic link"), std::string::npos) << told;
     EXPECT_EQ(readText(target), "root's own file\n");
     struct stat st;
     ASSERT_EQ(lstat(machine.c_str(), &st), 0);
