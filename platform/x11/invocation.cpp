@@ -24,6 +24,7 @@ enum class Option {
     Ignored,  // -install, -visual V, -mono, -fps, -no-fps
     Show,
     Set,
+    Replace,
     FineTune,
     Help,
     Version,
@@ -52,6 +53,7 @@ constexpr OptionEntry kOptions[] = {
     {"visual", Option::Ignored, "a visual"},
     {"show", Option::Show, nullptr},
     {"set", Option::Set, nullptr},
+    {"replace", Option::Replace, nullptr},
     {"fine-tune", Option::FineTune, nullptr},
     {"help", Option::Help, nullptr},
     {"h", Option::Help, nullptr},
@@ -204,8 +206,18 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
                 break;
             case Option::Set:
                 inv.action = Action::Set;
-                for (++i; i < argc; ++i) inv.assignments.push_back(argv[i]);
+                for (++i; i < argc; ++i) {
+                    const std::string a = argv[i];
+                    if (a == "--replace" || a == "-replace") {
+                        inv.replace = true;
+                    } else {
+                        inv.assignments.push_back(a);
+                    }
+                }
                 if (inv.assignments.empty()) return failure("--set needs at least one NAME=VALUE");
+                break;
+            case Option::Replace:
+                inv.replace = true;
                 break;
             case Option::FineTune:
                 inv.action = Action::FineTune;
@@ -219,6 +231,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
         }
     }
     if (inv.action == Action::Help || inv.action == Action::Version) return inv;
+    if (inv.replace && inv.action != Action::Set) return failure("--replace goes with --set only");
     if (inv.action != Action::Run) {
         if (drawingNamed)
             return failure(
@@ -249,7 +262,7 @@ std::string usageText() {
         "usage: vexo32 [-root | -window | --fullscreen | -window-id ID] [-display NAME]\n"
         "              [-geometry WxH+X+Y] [--SETTING VALUE]...\n"
         "       vexo32 --show\n"
-        "       vexo32 --set NAME=VALUE...\n"
+        "       vexo32 --set [--replace] NAME=VALUE...\n"
         "       vexo32 --fine-tune\n"
         "       vexo32 --help | --version\n"
         "Shows the time as blocks. Without -root or -window-id it opens a window of\n"

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
             return showSettings(stdout);
         case Action::Set:
             fitToScreen(invocation);
-            return setSettings(invocation.assignments, haveClockRight(), stdout, stderr);
+            return setSettings(invocation.assignments, haveClockRight(), stdout, stderr, invocation.replace);
         case Action::FineTune:
             return runFineTune(stdout);
         case Action::Run:

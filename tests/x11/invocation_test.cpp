@@ -89,6 +89,29 @@ TEST(Invocation, PicksTheWindowAsXscreensaversSaversDo) {
     EXPECT_EQ(parse({"-display", ":5"}).display, ":5");
     EXPECT_EQ(parse({"--display=:7"}).display, ":7");
     EXPECT_EQ(parse({"--set", "xSize=4", "Speed=9"}).assignments, (std::vector<std::string>{"xSize=4", "Speed=9"}));
+    // --replace, before --set or among its assignments, goes with it alone.
+    const struct {
+        std::vector<const char*> args;
+        bool replace;
+    } replacing[] = {
+        {{"--set", "Speed=9"}, false},
+        {{"--replace", "--set", "Speed=9"}, true},
+        {{"--set", "--replace", "Speed=9"}, true},
+        {{"--set", "Speed=9", "-replace"}, true},
+    };
+    for (const auto& c : replacing) {
+        const Invocation inv = parse(c.args);
+        ASSERT_TRUE(inv.ok) << inv.error;
+        EXPECT_EQ(inv.replace, c.replace);
+        EXPECT_EQ(inv.assignments, std::vector<std::string>{"Speed=9"});
+    }
+    for (const std::vector<const char*>& args : {std::vector<const char*>{"--replace"},
+                                                 std::vector<const char*>{"--show", "--replace"},
+                                                 std::vector<const char*>{"--replace", "-root"}}) {
+        const Invocation inv = parse(args);
+        EXPECT_FALSE(inv.ok);
+        EXPECT_EQ(inv.error, "--replace goes with --set only");
+    }
     const WindowPlace place = parse({"-geometry", "640x480-10+20"}).place;
     EXPECT_EQ(place.mask, WidthValue | HeightValue | XValue | YValue | XNegative);
     EXPECT_EQ(place.width, 640u);
