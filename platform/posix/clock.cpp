@@ -5,6 +5,7 @@
 #include <linux/capability.h>
 #include <sys/timex.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "core/ports/clock.h"
 #include "platform/posix/capabilities.h"
@@ -41,6 +42,8 @@ TimeOfDay utcTimeOfDay() {
 }
 
 bool haveClockRight() { return capabilityInEffect(CAP_SYS_TIME); }
+
+bool runsAsRoot() { return geteuid() == 0; }
 
 // The fraction of the second stays: clockStepRequest moves the clock by
 // whole seconds from where it stands.

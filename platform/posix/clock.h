@@ -25,3 +25,9 @@ TimeOfDay timeOfDayOf(const tm& fields, long nanoseconds);
 // of -2 puts the clock 2 s back and nothing between the reading and the
 // step is lost. Nothing else of the clock's discipline is touched.
 timex clockStepRequest(int64_t seconds);
+
+// Whether this process runs as root, as fine tuning does: its service
+// (vexo32-finetune.service) is root's, and so is the machine-wide state it
+// keeps. In clock.cpp, beside the right to set the clock, so that a test
+// clock answers for both.
+bool runsAsRoot();
