@@ -21,7 +21,7 @@ const char kFineTuneStatuses[] =
     "  6  not due: less than 3 hours since the last step\n"
     "  7  due, but the step would leave 00:01:01 ... 23:58:53 UTC: tried again\n"
     "  8  the machine-wide settings cannot be used or locked: nothing done\n"
-    "  9  not run as root: nothing done (fine tuning runs as root, as the service does)\n";
+    "  9  not run as root, as fine tuning runs: nothing done\n";
 
 int runFineTune(std::FILE* out) {
     // Before anything is read or written: the state is root's.

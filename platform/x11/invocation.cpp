@@ -295,6 +295,9 @@ std::string usageText() {
     std::snprintf(line, sizeof line,
                   "The ranges are those of a %d x %d screen with the blocks at their\n"
                   "default size; every value is fitted to the screen that the saver runs on.\n"
+                  "The limits depend on each other, as the whole layout must fit the screen:\n"
+                  "a wide gap leaves room only for narrow blocks and narrower other gaps.\n"
+                  "--set says each value it changed to fit, as it was and as it is.\n"
                   "A colour C is #RRGGBB, #RGB, an X colour name (red, \"dark slate gray\")\n"
                   "or 0x00BBGGRR as stored.\n",
                   static_cast<int>(kTypicalScreenWidth), static_cast<int>(kTypicalScreenHeight));
@@ -306,7 +309,9 @@ std::string usageText() {
         "  Fine N         fine tuning off (0) or on (1); only with --set\n"
         "  Tune D         the clock's drift in seconds per day, with up to two\n"
         "                 decimals (1.50, -0.25); only with --set\n"
-        "--show prints them all, and Last, Rest and Sum, the state of fine tuning.\n"
+        "--show prints them all, and Last, Rest and Sum, the state of fine tuning,\n"
+        "then, after \"# \", where they came from. --set does not write over a file\n"
+        "that is no settings file; --set --replace puts a new one in its place.\n"
         "The settings are kept per user in ~/.config/vexo32/user.reg (under\n"
         "$XDG_CONFIG_HOME where that is set) and machine-wide, for Fine, Tune, Last,\n"
         "Rest and Sum, in /var/lib/vexo32/machine.reg, which only root may change.\n";
