@@ -97,8 +97,9 @@ std::string echoedText(const std::string& text) {
     size_t characters = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const bool continues = (c & 0xC0) == 0x80;  // within a UTF-8 sequence
-        if (!continues && characters++ == kEchoedCharacters) return out + "\xE2\x80\xA6";  // …
+        // A byte within a UTF-8 sequence goes with the character it is part of.
+        const bool continues = (c & 0xC0) == 0x80;
+        if (!continues && characters++ == kEchoedCharacters) return out + "\xE2\x80\xA6";  // "…"
         out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
     }
     return out;
@@ -126,7 +127,8 @@ bool parseSettingValue(const SettingField& f, const std::string& text, int32_t& 
                 value = colour;
             }
             if (!ok) {
-                error = std::string(f.name) + " takes #RRGGBB, #RGB, a colour name or 0x00BBGGRR, not '" + echoedText(text) + "'";
+                error = std::string(f.name) + " takes #RRGGBB, #RGB, a colour name or 0x00BBGGRR, not '" +
+                        echoedText(text) + "'";
                 if (named == ColourNameResult::NoDatabase)
                     error += " (no colour names are known here: there is no colour database)";
             }
@@ -170,7 +172,8 @@ bool parseSettingChange(const std::string& assignment, SettingChange& change, st
     const std::string text = assignment.substr(eq + 1);
     // A number is the stored form; #RGB, #RRGGBB and a name are not.
     int64_t number = 0;
-    if (found->kind == SettingKind::Colour && !parseInteger(text, 0, UINT32_MAX, number)) change.form = ColourForm::Hash;
+    if (found->kind == SettingKind::Colour && !parseInteger(text, 0, UINT32_MAX, number))
+        change.form = ColourForm::Hash;
     return true;
 }
 

@@ -26,7 +26,6 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-
 void skipBlanks(const std::string& s, size_t& pos) {
     while (pos < s.size() && isBlank(s[pos])) ++pos;
 }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/config/editing.h"
-#include "core/ports/screen.h"
 #include "core/finetune/finetune.h"
+#include "core/ports/screen.h"
 #include "core/ports/settings_store.h"
 #include "core/settings/drift_text.h"
 #include "core/settings/settings_text.h"

@@ -133,7 +133,8 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
     for (int i = 1; i < argc; ++i) {
         std::string name, value;
         bool hasValue = false;
-        if (!optionName(argv[i], name, value, hasValue)) return failure("unexpected argument '" + echoedText(argv[i]) + "'");
+        if (!optionName(argv[i], name, value, hasValue))
+            return failure("unexpected argument '" + echoedText(argv[i]) + "'");
         const auto takeValue = [&](std::string& out) {
             if (hasValue) {
                 out = value;
@@ -175,7 +176,8 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
                 haveChoice = drawingNamed = true;
                 break;
             case Option::WindowId:
-                if (!parseWindowId(text.c_str(), inv.window)) return failure("'" + echoedText(text) + "' is not a window id");
+                if (!parseWindowId(text.c_str(), inv.window))
+                    return failure("'" + echoedText(text) + "' is not a window id");
                 haveWindow = drawingNamed = true;
                 break;
             case Option::Display:
@@ -197,7 +199,8 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
                 break;
             }
             case Option::Delay:
-                if (!isCount(text)) return failure("-delay takes a number of microseconds, not '" + echoedText(text) + "'");
+                if (!isCount(text))
+                    return failure("-delay takes a number of microseconds, not '" + echoedText(text) + "'");
                 break;
             case Option::Ignored:
                 break;

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
 
 #include "core/ports/settings_store.h"
 #include "core/settings/drift_text.h"
@@ -310,29 +310,38 @@ TEST_F(FileStore, WithoutAUsablePerUserFileALoadGivesTheDefaults) {
     const std::string unreadable = temp() + "/unreadable";
     const struct {
         const char* what;
-        std::function<void()> make;  // as root, before the child starts
+        std::function<void()> make;  // before the load, by this process
         std::string configHome;      // XDG_CONFIG_HOME; empty: unset, HOME as set below
         std::string homeFolder;
-        bool asUser;                 // only binds a user other than root
-        std::string told;            // what is said, after "vexo32: Vexo: "
-        std::string source;          // storeSourceOf's start
+        bool asUser;         // only binds a user other than root
+        std::string told;    // what is said, after "vexo32: Vexo: "
+        std::string source;  // storeSourceOf's start
     } cases[] = {
         {"a file in place of the folder", [&] { blockFolder(userFolder()); }, temp() + "/config", home, false, "",
-         "the defaults: " + userFile() + " does not exist; its folder " + userFolder() + " cannot be made: Not a directory"},
+         "the defaults: " + userFile() + " does not exist; its folder " + userFolder() +
+             " cannot be made: Not a directory"},
         {"a read-only home",
-         [&] { ASSERT_EQ(files::makeFolders(readOnly, files::Trust::Own), 0); ASSERT_EQ(chmod(readOnly.c_str(), 0555), 0); },
-         "", readOnly, true, "", "the defaults: " + readOnly + "/.config/vexo32/user.reg does not exist; its folder " +
-                                     readOnly + "/.config/vexo32 cannot be made: Permission denied"},
-        {"a home that does not exist", [] {}, "", temp() + "/read-only-parent/gone", true, "", "the defaults: "},
+         [&] {
+             ASSERT_EQ(files::makeFolders(readOnly, files::Trust::Own), 0);
+             ASSERT_EQ(chmod(readOnly.c_str(), 0555), 0);
+         },
+         "", readOnly, true, "",
+         "the defaults: " + readOnly + "/.config/vexo32/user.reg does not exist; its folder " + readOnly +
+             "/.config/vexo32 cannot be made: Permission denied"},
+        {"a home that does not exist", [] {}, "", temp() + "/read-only-parent/gone", true, "",
+         "the defaults: " + temp() + "/read-only-parent/gone/.config/vexo32/user.reg does not exist; its folder " +
+             temp() + "/read-only-parent/gone/.config/vexo32 cannot be made: Permission denied"},
         {"a user.reg that cannot be read",
          [&] {
              ASSERT_EQ(files::makeFolders(unreadable + "/vexo32", files::Trust::Own), 0);
-             writeText(unreadable + "/vexo32/user.reg", std::string("REGEDIT4\n\n[") + kUserKey + "]\n\"xSize\"=dword:00000028\n");
-             chownTree(unreadable, 65534);
+             writeText(unreadable + "/vexo32/user.reg",
+                       std::string("REGEDIT4\n\n[") + kUserKey + "]\n\"xSize\"=dword:00000028\n");
+             if (geteuid() == 0) chownTree(unreadable, 65534);
              ASSERT_EQ(chmod((unreadable + "/vexo32/user.reg").c_str(), 0), 0);
          },
          unreadable, home, true,
-         "Cannot load settings: " + unreadable + "/vexo32/user.reg: Permission denied; it is left as it is, and its settings take their defaults\n",
+         "Cannot load settings: " + unreadable +
+             "/vexo32/user.reg: Permission denied; it is left as it is, and its settings take their defaults\n",
          "the defaults: " + unreadable + "/vexo32/user.reg cannot be read: Permission denied"},
     };
     ASSERT_EQ(chmod(temp().c_str(), 0755), 0);
@@ -365,7 +374,6 @@ TEST_F(FileStore, WithoutAUsablePerUserFileALoadGivesTheDefaults) {
             return 0;
         };
         if (!c.asUser || geteuid() != 0) {
-            if (c.asUser && geteuid() != 0 && !c.told.empty()) continue;  // a user reads his own file whatever its mode
             EXPECT_EQ(load(), 0) << "3: what is said, 4: not the defaults, 5: the source";
         } else {
             EXPECT_EQ(runAs(65534, load), 0) << "3: what is said, 4: not the defaults, 5: the source";
@@ -408,8 +416,9 @@ TEST_F(FileStore, AUsersSaveReplacesTheFileALinkNamesAndRootWritesNothingThrough
     testing::internal::CaptureStderr();
     settings = kSample;
     loadSettings();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot load settings: " + userFile() + ": it is a symbolic link"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("Cannot load settings: " + userFile() + ": it is a symbolic link"),
+        std::string::npos);
     EXPECT_TRUE(sameUserPart(settings, kDefaults));
     settings = kSample;
     saveSettings();

@@ -265,7 +265,11 @@ TEST(RegText, OnlyAnExportIsASettingsFile) {
         {"a section without the first line", "[" + kKey + "]\n\"xSize\"=dword:00000028\n", false},
         {"REGEDIT4 later", "; note\nREGEDIT4\n", false},
         {"REGEDIT5", "REGEDIT5\n", false},
-        {"bytes", std::string("\x7f" "ELF\x02\x01\x01\x00\x00", 9), false},
+        {"bytes",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\x00\x00",
+                     9),
+         false},
         {"UTF-16 text of another kind", utf16("hello\r\n", true), false},
     };
     for (const auto& c : cases) {

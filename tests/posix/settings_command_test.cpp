@@ -200,7 +200,8 @@ TEST_F(SettingsCommand, AChangeThatCannotBeStoredMachineWideChangesNothing) {
         std::string errors;
         const std::string before = shown();
         if (set({"Speed=31", "Tune=1.00"}, &errors) != 1) return 3;
-        if (errors.find("Cannot save settings: " + readOnly + "/machine.reg (which holds Tune): ") == std::string::npos) return 4;
+        if (errors.find("Cannot save settings: " + readOnly + "/machine.reg (which holds Tune): ") == std::string::npos)
+            return 4;
         if (errors.find("nothing was changed") == std::string::npos) return 5;
         if (exists(readOnly + "/machine.reg") != withFile) return 6;
         if (shown() != before) return 7;  // Speed not saved either
@@ -279,7 +280,9 @@ TEST_F(SettingsCommand, AMachineFileThatIsALinkOrAnotherUsersIsNeverWritten) {
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("Cannot save settings: " + machine + " (which holds Tune): "), std::string::npos) << errors;
     EXPECT_NE(errors.find("it is a symbolic link"), std::string::npos) << errors;
-    EXPECT_NE(told.find("vexo32: Vexo: Cannot load settings: " + machine + ": it is a symbolic link"), std::string::npos) << told;
+    EXPECT_NE(told.find("vexo32: Vexo: Cannot load settings: " + machine + ": it is a symbolic link"),
+              std::string::npos)
+        << told;
     EXPECT_EQ(readText(target), "root's own file\n");
     struct stat st;
     ASSERT_EQ(lstat(machine.c_str(), &st), 0);
@@ -302,10 +305,11 @@ TEST_F(SettingsCommand, ShowSaysWhereTheValuesCameFrom) {
     const std::string perUser = "# per user (xSize xSpace xSpace2 ySize ySpace ySpace5 doRect Speed Gravity Color): ";
     const std::string machineWide = "# machine-wide (Fine Tune Last Rest Sum): ";
     setFullScreenSize(1920, 1080);
-    EXPECT_EQ(shown(true), perUser + "the defaults: " + userFile() + " is new\n" + machineWide + "the defaults: " +
-                               machineFile() + " does not exist\n# sizes fitted to 1920x1080\n");
+    EXPECT_EQ(shown(true), perUser + "the defaults: " + userFile() + " is new\n" + machineWide +
+                               "the defaults: " + machineFile() + " does not exist\n# sizes fitted to 1920x1080\n");
     ASSERT_EQ(set({"Tune=1.00"}), 0);
-    EXPECT_EQ(shown(true), perUser + userFile() + "\n" + machineWide + machineFile() + "\n# sizes fitted to 1920x1080\n");
+    EXPECT_EQ(shown(true),
+              perUser + userFile() + "\n" + machineWide + machineFile() + "\n# sizes fitted to 1920x1080\n");
     writeText(userFile(), "my own notes\n");
     testing::internal::CaptureStderr();
     std::string defaults = kDefaultsShown;
@@ -331,7 +335,9 @@ TEST_F(SettingsCommand, AFileThatIsNoSettingsFileIsReplacedOnlyWhenAsked) {
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         ASSERT_EQ(set({"Speed=14", "Tune=1.00"}), 0);
-        writeText(file, "\x7f" "ELF junk\n");
+        writeText(file,
+                  "\x7f"
+                  "ELF junk\n");
         const std::string user = readText(userFile()), machine = readText(machineFile());
         std::string errors, stored;
         testing::internal::CaptureStderr();
@@ -351,7 +357,8 @@ TEST_F(SettingsCommand, AFileThatIsNoSettingsFileIsReplacedOnlyWhenAsked) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(setSettings({"Speed=30", "Tune=2.00"}, true, out.file(), err.file(), true), 0) << err.text();
         const std::string told = testing::internal::GetCapturedStderr();
-        EXPECT_NE(told.find("vexo32: Vexo: Replacing " + file + ": it is not a settings file"), std::string::npos) << told;
+        EXPECT_NE(told.find("vexo32: Vexo: Replacing " + file + ": it is not a settings file"), std::string::npos)
+            << told;
         EXPECT_EQ(readText(file).rfind("REGEDIT4\n", 0), 0u) << readText(file);
         EXPECT_NE(shown().find("Speed=30\n"), std::string::npos);
         EXPECT_NE(shown().find("Tune=2.00\n"), std::string::npos);
@@ -375,7 +382,8 @@ TEST_F(SettingsCommand, SetTellsWhatItChangedToFit) {
          "vexo32: xSpace 639 -> 620 to fit its limits on 1920x1080\n"
          "vexo32: xSpace2 30 -> 11 to fit xSpace=639 on 1920x1080\n",
          "xSize=6\nxSpace=620\nxSpace2=11\n"},
-        {{"xSize=25", "xSpace=8", "xSpace2=30", "Speed=250"}, "vexo32: Speed 250 -> 100 to fit its limits on 1920x1080\n",
+        {{"xSize=25", "xSpace=8", "xSpace2=30", "Speed=250"},
+         "vexo32: Speed 250 -> 100 to fit its limits on 1920x1080\n",
          "xSize=25\nxSpace=8\nxSpace2=30\nSpeed=100\n"},
         {{"Color=#ff8000"}, "", "Color=#ff8000\n"},
         {{"Color=0x0080ff", "Speed=14"}, "", "Speed=14\nColor=0x0080ff\n"},

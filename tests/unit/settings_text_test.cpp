@@ -164,8 +164,8 @@ TEST(SettingText, AColourInTheFormItWasGiven) {
         const char* given;
         const char* answered;
     } cases[] = {
-        {"Color=#ff8000", "Color=#ff8000"}, {"Color=#F80", "Color=#f08000"},
-        {"Color=red", "Color=#ff0000"},     {"Color=dark slate gray", "Color=#2f4f4f"},
+        {"Color=#ff8000", "Color=#ff8000"},   {"Color=#F80", "Color=#f08000"},
+        {"Color=red", "Color=#ff0000"},       {"Color=dark slate gray", "Color=#2f4f4f"},
         {"Color=0x0080ff", "Color=0x0080ff"}, {"Color=8388736", "Color=0x800080"},
     };
     for (const auto& c : cases) {

@@ -105,9 +105,9 @@ TEST(Invocation, PicksTheWindowAsXscreensaversSaversDo) {
         EXPECT_EQ(inv.replace, c.replace);
         EXPECT_EQ(inv.assignments, std::vector<std::string>{"Speed=9"});
     }
-    for (const std::vector<const char*>& args : {std::vector<const char*>{"--replace"},
-                                                 std::vector<const char*>{"--show", "--replace"},
-                                                 std::vector<const char*>{"--replace", "-root"}}) {
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"--replace"}, std::vector<const char*>{"--show", "--replace"},
+          std::vector<const char*>{"--replace", "-root"}}) {
         const Invocation inv = parse(args);
         EXPECT_FALSE(inv.ok);
         EXPECT_EQ(inv.error, "--replace goes with --set only");
@@ -202,10 +202,14 @@ TEST(Invocation, ALongArgumentIsEchoedCut) {
         std::vector<const char*> args;
         const char* saverWindow;
     } cases[] = {
-        {{"--speed", junk.c_str()}, nullptr}, {{"--color", junk.c_str()}, nullptr},
-        {{"-window-id", junk.c_str()}, nullptr}, {{"-geometry", junk.c_str()}, nullptr},
-        {{"-delay", junk.c_str()}, nullptr},  {{option.c_str()}, nullptr},
-        {{junk.c_str()}, nullptr},            {{"-root"}, junk.c_str()},
+        {{"--speed", junk.c_str()}, nullptr},
+        {{"--color", junk.c_str()}, nullptr},
+        {{"-window-id", junk.c_str()}, nullptr},
+        {{"-geometry", junk.c_str()}, nullptr},
+        {{"-delay", junk.c_str()}, nullptr},
+        {{option.c_str()}, nullptr},
+        {{junk.c_str()}, nullptr},
+        {{"-root"}, junk.c_str()},
     };
     for (const auto& c : cases) {
         const Invocation inv = parse(c.args, c.saverWindow);
@@ -221,9 +225,15 @@ TEST(Invocation, WindowIdsAreHexOrDecimalWithinTwentyNineBits) {
         bool ok;
         unsigned long id;
     } cases[] = {
-        {"0x1", true, 1},          {"0x1FFFFFFF", true, 0x1FFFFFFF}, {"536870911", true, 536870911},
-        {"536870912", false, 0},   {"0x20000000", false, 0},         {"", false, 0},
-        {"-5", false, 0},          {"0x1g", false, 0},               {"1 ", false, 0},
+        {"0x1", true, 1},
+        {"0x1FFFFFFF", true, 0x1FFFFFFF},
+        {"536870911", true, 536870911},
+        {"536870912", false, 0},
+        {"0x20000000", false, 0},
+        {"", false, 0},
+        {"-5", false, 0},
+        {"0x1g", false, 0},
+        {"1 ", false, 0},
     };
     for (const auto& c : cases) {
         unsigned long id = 0;
