@@ -65,6 +65,14 @@ std::string screenText() {
     return std::to_string(w) + "x" + std::to_string(h);
 }
 
+// A block size or gap: what the layout that must fit the screen is made of.
+bool shapesLayout(const SettingField& f) {
+    for (int32_t Settings::*m : {&Settings::xSize, &Settings::xSpace, &Settings::xSpace2, &Settings::ySize,
+                                 &Settings::ySpace, &Settings::ySpace5})
+        if (f.member == m) return true;
+    return false;
+}
+
 // The names of the fields kept in the scope's key, blank-separated.
 std::string namesIn(StoreScope scope) {
     std::string names;
@@ -162,11 +170,12 @@ int setSettings(const std::vector<std::string>& assignments, bool mayTuneClock, 
         return 1;
     }
     // Each value that fitting the layout to the screen changed, as it
-    // was asked or stored and as it is now.
+    // was asked or stored and as it is now, and the sizes and gaps named
+    // that it was fitted to.
     std::string namedText;
     for (const SettingChange& c : changes) {
         const SettingField& f = kSettingFields[c.field];
-        namedText += " " + std::string(f.name) + "=" + valueText(asked, f, c.form);
+        if (shapesLayout(f)) namedText += " " + std::string(f.name) + "=" + valueText(asked, f);
     }
     for (int i = 0; i < kSettingCount; ++i) {
         const SettingField& f = kSettingFields[i];

@@ -130,8 +130,8 @@ TEST_F(SettingsCommand, SetSavesNormalisedAndSaysWhatItStored) {
         << errors;
     EXPECT_EQ(errors,
               "vexo32: xSize 200 -> 162 to fit its limits on 1024x768\n"
-              "vexo32: xSpace 8 -> 0 to fit xSize=200 doRect=1 Color=#ff8000 Speed=250 Tune=1.50 on 1024x768\n"
-              "vexo32: xSpace2 30 -> 22 to fit xSize=200 doRect=1 Color=#ff8000 Speed=250 Tune=1.50 on 1024x768\n"
+              "vexo32: xSpace 8 -> 0 to fit xSize=200 on 1024x768\n"
+              "vexo32: xSpace2 30 -> 22 to fit xSize=200 on 1024x768\n"
               "vexo32: Speed 250 -> 100 to fit its limits on 1024x768\n");
     // The named ones and what normalising moved with them.
     EXPECT_EQ(stored, "xSize=162\nxSpace=0\nxSpace2=22\ndoRect=1\nSpeed=100\nColor=#ff8000\nTune=1.50\n");
@@ -401,6 +401,15 @@ TEST_F(SettingsCommand, SetTellsWhatItChangedToFit) {
     EXPECT_NE(errors.find("vexo32: ySize 20 -> "), std::string::npos) << errors;
     EXPECT_NE(errors.find(" to fit ySpace=215 on 1920x1080\n"), std::string::npos) << errors;
     EXPECT_NE(errors.find("vexo32: ySpace5 15 -> "), std::string::npos) << errors;
+
+    // Stored values that a smaller screen no longer holds, whatever is named.
+    ASSERT_EQ(set({"xSize=300", "xSpace=8", "xSpace2=30", "ySize=20", "ySpace=2", "ySpace5=15"}, &errors), 0) << errors;
+    setFullScreenSize(1024, 768);
+    EXPECT_EQ(set({"Speed=20"}, &errors, true, &stored), 0);
+    EXPECT_EQ(errors,
+              "vexo32: xSize 300 -> 162 to fit on 1024x768\nvexo32: xSpace 8 -> 0 to fit on 1024x768\n"
+              "vexo32: xSpace2 30 -> 22 to fit on 1024x768\n");
+    EXPECT_EQ(stored, "xSize=162\nxSpace=0\nxSpace2=22\nSpeed=20\n");
 }
 
 }  // namespace
