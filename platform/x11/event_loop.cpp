@@ -188,7 +188,7 @@ void eraseExposed(ExposedArea& area) {
     area.count = 0;
 }
 
-// Takes the window's size, depth and colormap.
+// Takes the window's size, depth, visual and colormap.
 bool describeWindow(Display* display, Window window) {
     SaverDisplay& d = saverDisplay;
     XWindowAttributes a;
@@ -200,6 +200,7 @@ bool describeWindow(Display* display, Window window) {
     d.width = a.width;
     d.height = a.height;
     d.depth = a.depth;
+    d.visual = a.visual;
     d.colormap = a.colormap;
     return true;
 }
@@ -534,7 +535,7 @@ int runSaver(const Invocation& invocation) {
     if (invocation.target == Target::FullScreen)
         loop.rules.pointerKnown = pointerOnRoot(display, window, loop.rules.pointerX, loop.rules.pointerY);
 
-    bool allocated = false;
+    bool allocated = false;  // freed with the connection
     d.black = pixelOf(0, allocated);
     XGCValues values = {};
     values.foreground = d.black;
@@ -557,13 +558,16 @@ int runSaver(const Invocation& invocation) {
 
     loop.run();
 
+    // What the saver made goes: its drawing objects, then its own window.
+    // The colours it allocated (none on a true-colour visual) go with the
+    // connection, which frees them whatever became of the colormap.
+    d.closing = true;
     saverDestroy(handle);
     XFreeGC(display, d.drawing.gc);
     XFreeGC(display, d.erasing.gc);
     d.drawing.gc = d.erasing.gc = nullptr;
-    if (allocated) XFreeColors(display, d.colormap, &d.black, 1, 0);
     if (ownWindow && d.window != 0) XDestroyWindow(display, d.window);
     XCloseDisplay(display);
-    d.display = nullptr;
+    d = SaverDisplay{};
     return 0;
 }

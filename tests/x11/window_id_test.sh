@@ -4,7 +4,9 @@
 # laid out on the window's own size, so every look at the window shows the
 # whole clock at the local time, wherever the drift has taken it, and
 # nothing is drawn outside the window. When the window takes a new size the
-# clock is laid out on that one; when the window goes the saver ends.
+# clock is laid out on that one; when the window goes the saver ends. The
+# window has a colormap of its own, as the daemon's have, which goes with
+# it: the saver, ending after it, frees nothing in it (no X error).
 #
 #   window_id_test.sh VEXO32 CLOCKSHOT X11HOST
 source "$(dirname "$0")/e2e_lib.sh"
@@ -45,7 +47,7 @@ looks() {
   done
 }
 
-host_window 200 150 634 356 808080
+host_window 200 150 634 356 808080 colormap
 start_saver preview --root --window-id "$host_id"
 looks 200 150 634 356 8
 [ "${first#* }" != "${last#* }" ] || fail "the group stood still at ${last#* }"
@@ -57,7 +59,8 @@ xdotool windowsize "$host_id" 240 220
 looks 200 150 240 220 4
 pass "laid out afresh on the window's new size, 240 x 220: $last"
 
-# The window closed under the saver: it ends by itself.
+# The window closed under the saver, its colormap with it: it ends by
+# itself, and says nothing.
 kill "$host_pid"
 wait_for_exit "$saver_pid" 10 || fail "the saver goes on after its window has gone"
 [ "$exit_status" -eq 0 ] || fail "the saver ended with status $exit_status"
