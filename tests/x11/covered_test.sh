@@ -69,7 +69,10 @@ grey_pixels() {
 }
 kill -STOP "$saver_pid"
 cover 300 200 200 150
+cover_id="$(head -n1 "$work/cover.out")"
 uncover
+cover_gone() { ! xwininfo -id "$cover_id" >/dev/null 2>&1; }
+wait_until 10 cover_gone || fail "the cover does not go"
 screenshot "$work/stopped.ppm"
 kill -CONT "$saver_pid"
 grey="$(grey_pixels "$work/stopped.ppm")"
