@@ -15,12 +15,13 @@ start_saver root --root --yspace5 -30
 
 # The defaults but for the gap above the fifth, in their colour, #800080.
 layout=25,8,30,20,2,-30
-# look N: a shot that matches the time of the second it was taken in (or
-# of the one before, which may still be shown for a few milliseconds). A
-# shot may fall between a scroll and the blackening of its strip, or in the
-# middle of a second's drawing: a look is tried again for up to 5 s.
+# look N SECONDS: a shot that matches the time of the second it was taken
+# in (or of the one before, which may still be shown for a few
+# milliseconds). A shot may fall between a scroll and the blackening of
+# its strip, or in the middle of a second's drawing: a look is tried again
+# for up to SECONDS.
 look() {
-  local deadline=$((SECONDS + 5)) before after
+  local deadline=$((SECONDS + $2)) before after
   while :; do
     before="$(date +%H:%M:%S)"
     screenshot "$work/shot.ppm"
@@ -35,11 +36,13 @@ look() {
     sleep 0.1
   done
 }
-positions=()
-for i in 1 2 3 4 5 6; do
-  look "$i"
-  positions+=("${last#* }")
+# The first look waits for the saver to start and draw, on a busy machine.
+look 1 20
+positions=("${last#* }")
+for i in 2 3 4 5 6; do
   sleep 0.6
+  look "$i" 5
+  positions+=("${last#* }")
 done
 [ "${positions[0]}" != "${positions[5]}" ] || fail "the group stood still at ${positions[0]}"
 pass "6 looks, a second or so apart, each show the time drawn afresh, pixel for pixel: $last (from ${positions[0]})"
