@@ -14,7 +14,7 @@
 
 #include "core/config/config_dialog.h"
 #include "core/ports/dialog.h"
-#include "platform/web/block_pixels.h"
+#include "platform/common/block_pixels.h"
 #include "platform/web/stored_value.h"
 #include "platform/web/web.h"
 #include "res/resource_ids.h"

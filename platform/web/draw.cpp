@@ -11,7 +11,7 @@
 
 #include "core/ports/draw.h"
 #include "platform/common/scroll_source.h"
-#include "platform/web/block_pixels.h"
+#include "platform/common/block_pixels.h"
 #include "platform/web/web.h"
 
 namespace {

@@ -7,7 +7,6 @@
 set(VEXO_WEB_SOURCES
     screen.cpp
     clock.cpp
-    block_pixels.cpp
     draw.cpp
     window.cpp
     stored_value.cpp
@@ -17,8 +16,10 @@ set(VEXO_WEB_SOURCES
     dialog.cpp
 )
 list(TRANSFORM VEXO_WEB_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-# The scroll's arithmetic, shared with the X11 adapters.
-list(APPEND VEXO_WEB_SOURCES ${PROJECT_SOURCE_DIR}/platform/common/scroll_source.cpp)
+# The scroll's arithmetic and the block's pixels, shared with the X11
+# adapters.
+list(APPEND VEXO_WEB_SOURCES ${PROJECT_SOURCE_DIR}/platform/common/scroll_source.cpp
+     ${PROJECT_SOURCE_DIR}/platform/common/block_pixels.cpp)
 add_library(vexo_web OBJECT ${VEXO_WEB_SOURCES})
 target_link_libraries(vexo_web PUBLIC vexo_core)
 target_compile_options(vexo_web PRIVATE ${VEXO_SIZE_FLAGS})

@@ -1,10 +1,12 @@
 // Drawing on Xlib. The block image is a pixmap drawn once and copied for
 // every block; the group is moved by copying the window's own pixels.
 #include <algorithm>
+#include <vector>
 
 #include "core/ports/draw.h"
-#include "platform/x11/saver_display.h"
+#include "platform/common/block_pixels.h"
 #include "platform/common/scroll_source.h"
+#include "platform/x11/saver_display.h"
 
 namespace {
 
@@ -49,10 +51,17 @@ Brush makeSolidBrush(uint32_t color) {
 
 void freeBrush(Brush brush) {
     auto* b = reinterpret_cast<X11Brush*>(brush);
-    if (b->allocated) XFreeColors(saverDisplay.display, saverDisplay.colormap, &b->pixel, 1, 0);
+    // At the end the connection's closing frees it: the window's colormap
+    // may be gone by then, freed by its owner.
+    const SaverDisplay& d = saverDisplay;
+    if (b->allocated && !d.closing) XFreeColors(d.display, d.colormap, &b->pixel, 1, 0);
     delete b;
 }
 
+// The block is drawn row by row with the pixels that blockCovers gives
+// it, as the web pages draw it: an arc of the server's would be a pixel
+// or two smaller than the cell, and none at all at some sizes. Rows alike
+// make one rectangle.
 BlockImage makeBlockImage(DrawContext dc, int32_t width, int32_t height, Brush brush, bool rectangular) {
     const SaverDisplay& d = saverDisplay;
     if (dc == nullptr || width <= 0 || height <= 0) return nullptr;
@@ -61,15 +70,23 @@ BlockImage makeBlockImage(DrawContext dc, int32_t width, int32_t height, Brush b
     const GC gc = gcOf(dc);
     XFillRectangle(d.display, pixmap, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (brush != nullptr) {
-        XSetForeground(d.display, gc, reinterpret_cast<X11Brush*>(brush)->pixel);
-        if (rectangular || width < 2 || height < 2) {
-            XFillRectangle(d.display, pixmap, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
-        } else {
-            // The arc's box is measured between pixel centres: this one
-            // touches the image's first and last pixels on both axes.
-            XFillArc(d.display, pixmap, gc, 0, 0, static_cast<unsigned>(width - 1), static_cast<unsigned>(height - 1),
-                     0, 360 * 64);
+        std::vector<XRectangle> rows;
+        for (int32_t y = 0; y < height;) {
+            int32_t left = 0, right = 0;
+            blockRow(y, width, height, rectangular, left, right);
+            int32_t below = y + 1;
+            for (int32_t l = 0, r = 0; below < height; ++below) {
+                blockRow(below, width, height, rectangular, l, r);
+                if (l != left || r != right) break;
+            }
+            if (right > left)
+                rows.push_back(XRectangle{static_cast<short>(left), static_cast<short>(y),
+                                          static_cast<unsigned short>(right - left),
+                                          static_cast<unsigned short>(below - y)});
+            y = below;
         }
+        XSetForeground(d.display, gc, reinterpret_cast<X11Brush*>(brush)->pixel);
+        if (!rows.empty()) XFillRectangles(d.display, pixmap, gc, rows.data(), static_cast<int>(rows.size()));
         XSetForeground(d.display, gc, d.black);
     }
     return reinterpret_cast<BlockImage>(new X11BlockImage{pixmap});

@@ -12,8 +12,10 @@ set(VEXO_X11_SOURCES
     display_dpi.cpp
 )
 list(TRANSFORM VEXO_X11_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
-# The scroll's arithmetic, shared with the web adapters.
-list(APPEND VEXO_X11_SOURCES ${PROJECT_SOURCE_DIR}/platform/common/scroll_source.cpp)
+# The scroll's arithmetic and the block's pixels, shared with the web
+# adapters.
+list(APPEND VEXO_X11_SOURCES ${PROJECT_SOURCE_DIR}/platform/common/scroll_source.cpp
+     ${PROJECT_SOURCE_DIR}/platform/common/block_pixels.cpp)
 vexo_twin_library(vexo_x11 ${VEXO_X11_SOURCES})
 if(NOT X11_Xrandr_FOUND OR NOT X11_Xinerama_FOUND)
   message(FATAL_ERROR "vexo32 needs the RandR and Xinerama libraries (libxrandr-dev, libxinerama-dev)")

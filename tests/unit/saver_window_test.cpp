@@ -253,6 +253,33 @@ TEST_F(SaverDisplay, AStartAtSecondZeroDrawsNothingUntilTheSecondChanges) {
     EXPECT_FALSE(saverWindow.fullRedraw);
 }
 
+// A saver started afresh (a window of a new size) shows the time at once,
+// at second 0 as at any other, in a plain and an overlapping layout.
+TEST_F(SaverDisplay, AFreshStartShownAtOnceDrawsTheTimeWhateverTheSecond) {
+    struct Case {
+        const char* what;
+        Settings settings;
+        int32_t screenW, screenH;
+        uint32_t time;
+    };
+    const Case cases[] = {
+        {"second 0", kSmallBlocks, 160, 120, msOf(12, 34, 0)},
+        {"second 37", kSmallBlocks, 160, 120, msOf(19, 8, 37)},
+        {"overlapping, second 0", settingsFrom(defaultSettings).ySpace5(-30), 1024, 768, msOf(19, 8, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.settings, c.time, c.screenW, c.screenH);
+        saverShowTimeNow(handle());
+        EXPECT_EQ(fake::state.openContexts, 0);
+        EXPECT_EQ(saverWindow.prevTime.minute, fake::state.local.minute);
+        EXPECT_EQ(saverWindow.prevTime.second, fake::state.local.second);
+        EXPECT_FALSE(saverWindow.fullRedraw);
+        expectShowsDrawnTime();
+        EXPECT_FALSE(allBlack());
+    }
+}
+
 TEST_F(SaverDisplay, TheFirstMoveScrollsAllNineRows) {
     start(kSmallBlocks, msOf(12, 34, 0));
     tick(990);  // a long first tick: a step, and still second 0

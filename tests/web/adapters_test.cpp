@@ -17,7 +17,7 @@
 #include "core/saver/saver_window.h"
 #include "core/settings/settings.h"
 #include "core/settings/store.h"
-#include "platform/web/block_pixels.h"
+#include "platform/common/block_pixels.h"
 #include "platform/web/clock.h"
 #include "platform/web/dialog.h"
 #include "platform/web/stored_value.h"

@@ -11,7 +11,26 @@ endif()
 target_link_libraries(x11_testhost PRIVATE X11::X11 X11::Xfixes)
 add_executable(x11_clockshot ${CMAKE_CURRENT_SOURCE_DIR}/e2e/clockshot.cpp)
 
+# The drawing adapters on a display of their own, read back pixel by
+# pixel; plain and sanitized.
+foreach(core ${VEXO_CORE_VARIANTS})
+  string(REPLACE vexo_core x11_drawing_tests target ${core})
+  string(REPLACE vexo_core vexo_x11 x11 ${core})
+  string(REPLACE vexo_core vexo_posix posix ${core})
+  string(REPLACE vexo_core vexo_posix_clock posix_clock ${core})
+  add_executable(${target} ${x11_dir}/drawing_test.cpp)
+  target_link_libraries(${target} PRIVATE ${x11} ${posix} ${posix_clock} ${core} GTest::gtest_main)
+endforeach()
+vexo_test(x11_drawing x11 COMMAND bash ${x11_dir}/on_display.sh $<TARGET_FILE:x11_drawing_tests>)
+vexo_test(x11_drawing_sanitized x11 COMMAND bash ${x11_dir}/on_display.sh $<TARGET_FILE:x11_drawing_tests_sanitized>
+          ENVIRONMENT ${VEXO_SANITIZER_ENVIRONMENT})
+
 set(x11_tools $<TARGET_FILE:vexo32> $<TARGET_FILE:x11_clockshot> $<TARGET_FILE:x11_testhost>)
+
+# The picture of the time drawn afresh, compared with a screenshot.
+add_executable(x11_picture ${x11_dir}/picture.cpp ${PROJECT_SOURCE_DIR}/platform/common/block_pixels.cpp)
+target_include_directories(x11_picture PRIVATE ${PROJECT_SOURCE_DIR})
+vexo_test(x11_e2e_picture x11 TIMEOUT 240 COMMAND bash ${x11_dir}/picture_test.sh ${x11_tools} $<TARGET_FILE:x11_picture>)
 foreach(case root jump monitors window_id covered scaled settings own_window fullscreen daemon)
   vexo_test(x11_e2e_${case} x11 TIMEOUT 240 COMMAND bash ${x11_dir}/${case}_test.sh ${x11_tools})
 endforeach()

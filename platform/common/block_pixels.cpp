@@ -1,4 +1,4 @@
-#include "platform/web/block_pixels.h"
+#include "platform/common/block_pixels.h"
 
 bool blockCovers(int32_t x, int32_t y, int32_t width, int32_t height, bool rectangular) {
     if (x < 0 || y < 0 || x >= width || y >= height) return false;
@@ -9,6 +9,16 @@ bool blockCovers(int32_t x, int32_t y, int32_t width, int32_t height, bool recta
     const int64_t dx = 2 * static_cast<int64_t>(x) + 1 - w;
     const int64_t dy = 2 * static_cast<int64_t>(y) + 1 - h;
     return dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
+}
+
+void blockRow(int32_t y, int32_t width, int32_t height, bool rectangular, int32_t& left, int32_t& right) {
+    left = 0;
+    while (2 * left < width && !blockCovers(left, y, width, height, rectangular)) ++left;
+    if (2 * left >= width) {  // no pixel of the row
+        left = right = 0;
+        return;
+    }
+    right = width - left;
 }
 
 void blockPixels(uint8_t* rgba, int32_t width, int32_t height, uint32_t color, bool rectangular, bool blackOutside) {
