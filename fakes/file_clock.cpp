@@ -8,6 +8,7 @@
 //   right   there: the right to set the clock is held
 //   refuse  there: every step is refused
 //   slow    there: a step takes half a second, so that runs overlap
+//   user    there: the process runs as a user other than root
 //   steps   each step, one line appended: "SECONDS HH:MM:SS", the offset
 //           and the corrected time handed over
 //
@@ -63,6 +64,8 @@ TimeOfDay localTimeOfDay() { return timeOfDayNow(); }
 TimeOfDay utcTimeOfDay() { return timeOfDayNow(); }
 
 bool haveClockRight() { return present("right"); }
+
+bool runsAsRoot() { return !present("user"); }
 
 bool stepSystemClock(const TimeOfDay& utc, int64_t seconds) {
     if (!present("right") || present("refuse")) return false;

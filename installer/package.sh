@@ -43,19 +43,14 @@ done
 SOURCE_DATE_EPOCH="$("$here/../scripts/source-date-epoch.sh")"
 export SOURCE_DATE_EPOCH
 
-# Signing: both names or neither.
+# Signing: both names or neither (installer/sign.sh --check says what is
+# wrong).
 sign=""
-if [ -n "${VEXO32_SIGN_CERT:-}" ] || [ -n "${VEXO32_SIGN_KEY:-}" ]; then
-  for variable in VEXO32_SIGN_CERT VEXO32_SIGN_KEY; do
-    if [ -z "${!variable:-}" ] || [ ! -f "${!variable}" ] || [ ! -r "${!variable}" ]; then
-      echo "package: $variable names no readable file: set both VEXO32_SIGN_CERT and VEXO32_SIGN_KEY to sign, or neither" >&2
-      exit 1
-    fi
-  done
-  sign="$here/sign.sh"
-else
-  echo "package: not signed (VEXO32_SIGN_CERT and VEXO32_SIGN_KEY are not set)"
-fi
+case "$("$here/sign.sh" --check)" in
+  signed) sign="$here/sign.sh" ;;
+  unsigned) echo "package: not signed (VEXO32_SIGN_CERT and VEXO32_SIGN_KEY are not set)" ;;
+  *) exit 1 ;;
+esac
 
 # rc_value KEY: the value of a string of the version block.
 rc_value() { sed -n "s/^ *VALUE \"$1\", \"\\(.*\\)\".*$/\\1/p" "$rc"; }

@@ -5,7 +5,9 @@
 #
 #   scripts/debian-changelog.sh            writes debian/changelog
 #   scripts/debian-changelog.sh --check    status 1 when debian/changelog
-#                                          is not what it would write
+#                                          is not what it would write (as
+#                                          scripts/check-version.sh asks
+#                                          before every build)
 #
 # A version is a heading "## X.Y.Z (YYYY-MM-DD)", its items lines
 # "- text" continued by lines indented by two blanks; text in backquotes

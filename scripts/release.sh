@@ -18,6 +18,13 @@
 # (build/release/...), without tests. With VEXO32_SIGN_CERT and
 # VEXO32_SIGN_KEY set, the Windows programs are signed (installer/sign.sh).
 #
+# It cannot half-fail. What it is given is checked before anything is
+# built: the version (scripts/check-version.sh: VERSION, CHANGELOG.md and
+# debian/changelog agree), the signing variables and their files, and the
+# tools. The downloads are made in a folder beside dist/, which takes
+# dist/'s place only when every one of them and SHA256SUMS are there; on
+# any failure the message names what failed and dist/ is as it was.
+#
 # In a tree unpacked from the source archive, which has no .git, it makes
 # everything but the source archive itself.
 set -euo pipefail
@@ -26,23 +33,37 @@ set -euo pipefail
 umask 022
 cd "$(dirname "$0")/.."
 root="$PWD"
-scripts/deps.sh
 
-SOURCE_DATE_EPOCH="$(scripts/source-date-epoch.sh)"
-export SOURCE_DATE_EPOCH
-
-# project_version: the version the build gives every file, from the one
-# place that holds it, the file VERSION.
-project_version() {
-  local version
-  version="$(cat VERSION 2>/dev/null || true)"
-  if ! [[ "$version" =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]]; then
-    echo "release: cannot read the version (got '$version')" >&2
-    exit 1
+# fail WHAT...: the end of a release that did not make its downloads.
+fail() {
+  echo "release: FAILED: $*" >&2
+  if [ -e dist ]; then
+    echo "release: dist/ is left as it was" >&2
   fi
-  echo "$version"
+  exit 1
 }
-version="$(project_version)"
+
+# --- what it is given, before any build ------------------------------------------
+
+version="$(scripts/check-version.sh)" || fail "the version: VERSION, CHANGELOG.md and debian/changelog do not agree (above)"
+
+scripts/deps.sh || fail "scripts/deps.sh could not install what the release needs (above)"
+
+# Signing: both variables or neither, naming a certificate and its key
+# (installer/sign.sh --check).
+installer/sign.sh --check >/dev/null || fail "signing: VEXO32_SIGN_CERT and VEXO32_SIGN_KEY (above)"
+
+tools=(cmake make g++ i686-w64-mingw32-g++-posix x86_64-w64-mingw32-g++-posix node
+  dpkg-buildpackage makensis zip gzip sha256sum)
+[ ! -e .git ] || tools+=(git)
+missing=()
+for tool in "${tools[@]}"; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+[ "${#missing[@]}" -eq 0 ] || fail "the tools: not found on PATH: ${missing[*]}"
+
+SOURCE_DATE_EPOCH="$(scripts/source-date-epoch.sh)" || fail "the date of the source (above)"
+export SOURCE_DATE_EPOCH
 
 in_git=""
 if [ "$(git rev-parse --show-toplevel 2>/dev/null || true)" = "$(pwd -P)" ]; then
@@ -52,8 +73,13 @@ if [ "$(git rev-parse --show-toplevel 2>/dev/null || true)" = "$(pwd -P)" ]; the
   fi
 fi
 
+# The downloads, by name: what dist/ holds when the release is done.
+downloads=(Vexo32-Setup.exe "Vexo32-$version.zip" "vexo32_${version}_amd64.deb" "vexo32-web-$version.zip")
+[ -z "$in_git" ] || downloads+=("vexo32-$version.tar.gz")
+
 work="$(mktemp -d "${TMPDIR:-/tmp}/vexo-release.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+staging=""
+trap 'rm -rf "$work" ${staging:+"$staging"}' EXIT
 
 # The Debian package is built as Debian builds it, with its maintainer
 # scripts (debian/), in a copy of the tree: dpkg-buildpackage writes beside
@@ -63,11 +89,18 @@ trap 'rm -rf "$work"' EXIT
 debian_tree="$work/debian/vexo32-$version"
 mkdir -p "$debian_tree"
 if [ -n "$in_git" ]; then
-  git ls-files -z --cached --others --exclude-standard | tar --null -T - -c | tar -x -C "$debian_tree"
+  git ls-files -z --cached --others --exclude-standard | tar --null -T - -c | tar -x -C "$debian_tree" ||
+    fail "the copy of the tree for the Debian package"
 else
-  tar -c --exclude=./build --exclude=./dist . | tar -x -C "$debian_tree"
+  tar -c --exclude=./build --exclude=./dist --exclude='./.dist-*' . | tar -x -C "$debian_tree" ||
+    fail "the copy of the tree for the Debian package"
 fi
 debian_package() { (cd "$debian_tree" && dpkg-buildpackage -us -uc -b); }
+
+# The new dist/, beside the old one, so that it takes its place by a rename.
+staging="$(mktemp -d "$root/.dist-new.XXXXXX")" || fail "no folder for the new dist/ in $root"
+
+# --- the builds -------------------------------------------------------------------
 
 # The four builds and the package at once, each from scratch; the output
 # of one that fails.
@@ -83,36 +116,91 @@ for build in "${builds[@]}"; do
   fi
   pids+=("$!")
 done
-failed=0
+failed=()
 for i in "${!builds[@]}"; do
   if ! wait "${pids[i]}"; then
     echo "release: the ${builds[i]} build failed:" >&2
     tail -n 40 "$work/${builds[i]}.log" >&2
-    failed=1
+    failed+=("${builds[i]}")
   fi
 done
-[ "$failed" -eq 0 ] || exit 1
+[ "${#failed[@]}" -eq 0 ] || fail "the build of ${failed[*]} (the end of its log above)"
 
-rm -rf dist
-mkdir -p dist
+# --- the downloads, in the new dist/ ------------------------------------------------
 
-installer/package.sh build/release/win32 build/release/win64 "$work/windows"
-cp "$work/windows/Vexo32-Setup.exe" "$work"/windows/Vexo32-*.zip dist/
+# step WHAT COMMAND...: runs one step of the downloads, which ends at its
+# first command that fails (a subshell outside any condition, where -e
+# holds); its output is shown where it fails.
+step() {
+  local what="$1" status
+  shift
+  set +e
+  (set -e; "$@") >"$work/step.log" 2>&1
+  status=$?
+  set -e
+  if [ "$status" -ne 0 ]; then
+    tail -n 40 "$work/step.log" >&2
+    fail "$what (above)"
+  fi
+}
 
-cp "$work/debian/vexo32_${version}_amd64.deb" dist/
+windows() {
+  installer/package.sh build/release/win32 build/release/win64 "$work/windows"
+  cp "$work/windows/Vexo32-Setup.exe" "$work/windows/Vexo32-$version.zip" "$staging/"
+}
+step "the Windows setup and zip (installer/package.sh)" windows
+
+deb="$work/debian/vexo32_${version}_amd64.deb"
+[ -f "$deb" ] ||
+  fail "the Debian package: dpkg-buildpackage made no ${deb##*/} (it made: $(cd "$work/debian" && ls -- *.deb 2>/dev/null | tr '\n' ' '))"
+cp "$deb" "$staging/"
 
 site="vexo32-web-$version"
-mkdir -p "$work/site"
-cp -R build/release/web/site "$work/site/$site"
-scripts/reproducible-zip.sh "dist/$site.zip" "$work/site"
+web_site() {
+  mkdir -p "$work/site"
+  cp -R build/release/web/site "$work/site/$site"
+  scripts/reproducible-zip.sh "$staging/$site.zip" "$work/site"
+}
+step "the web site's zip" web_site
 
 if [ -n "$in_git" ]; then
   # git archive dates every entry by the commit; gzip keeps no name or time.
-  git archive --format=tar --prefix="vexo32-$version/" HEAD | gzip -9n >"dist/vexo32-$version.tar.gz"
+  source_archive() { git archive --format=tar --prefix="vexo32-$version/" HEAD | gzip -9n >"$staging/vexo32-$version.tar.gz"; }
+  step "the source archive (git archive)" source_archive
 else
   echo "release: not a git checkout: no source archive (it is made from a commit)"
 fi
 
-(cd dist && LC_ALL=C ls | grep -vx SHA256SUMS | xargs -d '\n' sha256sum -- >SHA256SUMS)
+# In the order of their names, as ls lists them.
+mapfile -t listed < <(printf '%s\n' "${downloads[@]}" | LC_ALL=C sort)
+checksums() {
+  cd "$staging"
+  sha256sum -- "${listed[@]}" >SHA256SUMS
+  sha256sum --quiet -c SHA256SUMS
+}
+step "SHA256SUMS (sha256sum)" checksums
+
+# Every download and nothing else, none empty.
+made="$(cd "$staging" && LC_ALL=C ls -A)"
+want="$(printf '%s\n' "${downloads[@]}" SHA256SUMS | LC_ALL=C sort)"
+[ "$made" = "$want" ] || fail "the downloads: made $(tr '\n' ' ' <<<"$made"), not $(tr '\n' ' ' <<<"$want")"
+for name in "${downloads[@]}"; do
+  [ -s "$staging/$name" ] || fail "the downloads: $name is empty"
+done
+
+# --- dist/ replaced ----------------------------------------------------------------
+
+chmod 755 "$staging"
+if [ -e dist ] || [ -L dist ]; then
+  old="$(mktemp -u "$root/.dist-old.XXXXXX")"
+  mv -T dist "$old" || fail "dist/ could not be moved aside"
+  if ! mv -T "$staging" dist; then
+    mv -T "$old" dist
+    fail "the new dist/ could not take the old one's place"
+  fi
+  rm -rf "$old"
+else
+  mv -T "$staging" dist || fail "the new dist/ could not be made"
+fi
 echo "release: $version of $(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC') in $root/dist:"
 (cd dist && LC_ALL=C ls -l | tail -n +2)

@@ -77,6 +77,8 @@ void saverTick(WindowHandle window) {
     w.tickBusy = false;
 }
 
+void saverShowTimeNow(WindowHandle window) { perSecondUpdate(window, localTimeOfDay()); }
+
 void saverErase(WindowHandle window, DrawContext dc) {
     blackenClientArea(window, dc);
     markFullRedraw();

@@ -52,6 +52,12 @@ void saverErase(WindowHandle window, DrawContext dc);
 // window, as windowExists knows it, or 0 where the platform names none.
 void saverDeactivated(uint32_t taker);
 void saverDestroy(WindowHandle window);
+// The per-second update at once, with the local time now, whatever its
+// second: a platform that starts the saver afresh on a window of a new
+// size calls it after the creation and the erase, so that the clock shows
+// at once rather than at the next change of the second (a start at second
+// 0 would otherwise wait for it).
+void saverShowTimeNow(WindowHandle window);
 
 // Drawing.
 int createBlockImage(WindowHandle window);

@@ -92,17 +92,30 @@ bool parseDrift(const std::string& text, int32_t& out) {
 
 }  // namespace
 
+std::string echoedText(const std::string& text) {
+    std::string out;
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // A byte within a UTF-8 sequence goes with the character it is part of.
+        const bool continues = (c & 0xC0) == 0x80;
+        if (!continues && characters++ == kEchoedCharacters) return out + "\xE2\x80\xA6";  // "…"
+        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    }
+    return out;
+}
+
 bool parseSettingValue(const SettingField& f, const std::string& text, int32_t& out, std::string& error) {
     int64_t value = 0;
     bool ok = false;
     switch (f.kind) {
         case SettingKind::Number:
             ok = parseInteger(text, INT32_MIN, INT32_MAX, value);
-            if (!ok) error = std::string(f.name) + " takes a whole number, not '" + text + "'";
+            if (!ok) error = std::string(f.name) + " takes a whole number, not '" + echoedText(text) + "'";
             break;
         case SettingKind::Switch:
             ok = parseInteger(text, 0, 1, value);
-            if (!ok) error = std::string(f.name) + " takes 0 or 1, not '" + text + "'";
+            if (!ok) error = std::string(f.name) + " takes 0 or 1, not '" + echoedText(text) + "'";
             break;
         case SettingKind::Colour: {
             ok = parseHexColour(text, value) || parseInteger(text, 0, UINT32_MAX, value);
@@ -114,7 +127,8 @@ bool parseSettingValue(const SettingField& f, const std::string& text, int32_t& 
                 value = colour;
             }
             if (!ok) {
-                error = std::string(f.name) + " takes #RRGGBB, #RGB, a colour name or 0x00BBGGRR, not '" + text + "'";
+                error = std::string(f.name) + " takes #RRGGBB, #RGB, a colour name or 0x00BBGGRR, not '" +
+                        echoedText(text) + "'";
                 if (named == ColourNameResult::NoDatabase)
                     error += " (no colour names are known here: there is no colour database)";
             }
@@ -126,7 +140,7 @@ bool parseSettingValue(const SettingField& f, const std::string& text, int32_t& 
             value = drift;
             if (!ok)
                 error = std::string(f.name) + " takes seconds per day with up to two decimals (1.50, -0.25), not '" +
-                        text + "'";
+                        echoedText(text) + "'";
             break;
         }
         case SettingKind::State:
@@ -141,13 +155,13 @@ bool parseSettingValue(const SettingField& f, const std::string& text, int32_t& 
 bool parseSettingChange(const std::string& assignment, SettingChange& change, std::string& error) {
     const size_t eq = assignment.find('=');
     if (eq == std::string::npos) {
-        error = "'" + assignment + "' is not NAME=VALUE";
+        error = "'" + echoedText(assignment) + "' is not NAME=VALUE";
         return false;
     }
     const std::string name = assignment.substr(0, eq);
     const SettingField* found = settingNamed(name.data(), name.size());
     if (found == nullptr) {
-        error = "unknown setting '" + name + "'; the settings are";
+        error = "unknown setting '" + echoedText(name) + "'; the settings are";
         for (const SettingField& f : kSettingFields)
             if (f.kind != SettingKind::State) error += std::string(" ") + f.name;
         return false;
@@ -155,6 +169,11 @@ bool parseSettingChange(const std::string& assignment, SettingChange& change, st
     int32_t value = 0;
     if (!parseSettingValue(*found, assignment.substr(eq + 1), value, error)) return false;
     change = SettingChange{static_cast<int>(found - kSettingFields), value};
+    const std::string text = assignment.substr(eq + 1);
+    // A number is the stored form; #RGB, #RRGGBB and a name are not.
+    int64_t number = 0;
+    if (found->kind == SettingKind::Colour && !parseInteger(text, 0, UINT32_MAX, number))
+        change.form = ColourForm::Hash;
     return true;
 }
 
@@ -163,10 +182,13 @@ const SettingField* settingOptionNamed(const std::string& name) {
     return f != nullptr && f->drawn ? f : nullptr;
 }
 
-std::string settingText(const Settings& s, const SettingField& f) {
+std::string settingText(const Settings& s, const SettingField& f, ColourForm form) {
     const int32_t v = settingValue(s, f);
     char text[32];
-    if (f.kind == SettingKind::Colour) {
+    if (f.kind == SettingKind::Colour && form == ColourForm::Hash) {
+        const uint32_t c = static_cast<uint32_t>(v);
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
+    } else if (f.kind == SettingKind::Colour) {
         std::snprintf(text, sizeof text, "0x%06x", static_cast<unsigned>(v));
     } else if (f.kind == SettingKind::Drift) {
         std::snprintf(text, sizeof text, "%s", formatTune(v).text);

@@ -22,11 +22,25 @@
 
 #include "core/settings/settings.h"
 
+// How a colour is written: as stored, 0x00BBGGRR, or as a person writes
+// it, #RRGGBB (the form of --help and of X).
+enum class ColourForm { Stored, Hash };
+
 // One NAME=VALUE, checked: the field and its new value.
 struct SettingChange {
     int field;  // index into kSettingFields
     int32_t value;
+    ColourForm form = ColourForm::Stored;  // a colour given as #RGB, #RRGGBB or a name: Hash
 };
+
+// The most characters of a text a person wrote that a message repeats.
+constexpr size_t kEchoedCharacters = 80;
+
+// A text a person wrote, as a message repeats it: at most its first
+// kEchoedCharacters characters (UTF-8 sequences count as one and are not
+// split), then "…" where it goes on; a control character (a line break,
+// say) as '?', so that the message stays one line.
+std::string echoedText(const std::string& text);
 
 // Names are taken without regard to case. False, with the reason, for an
 // unknown name, a field that is not set by hand, or a value that is not a
@@ -44,5 +58,6 @@ bool parseSettingValue(const SettingField& field, const std::string& text, int32
 // names as an option, or null.
 const SettingField* settingOptionNamed(const std::string& name);
 
-// NAME=VALUE of one field of the record, without a line end.
-std::string settingText(const Settings& s, const SettingField& field);
+// NAME=VALUE of one field of the record, without a line end; a colour in
+// the form asked for.
+std::string settingText(const Settings& s, const SettingField& field, ColourForm form = ColourForm::Stored);

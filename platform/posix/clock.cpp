@@ -5,6 +5,7 @@
 #include <linux/capability.h>
 #include <sys/timex.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "core/ports/clock.h"
 #include "platform/posix/capabilities.h"
@@ -42,13 +43,11 @@ TimeOfDay utcTimeOfDay() {
 
 bool haveClockRight() { return capabilityInEffect(CAP_SYS_TIME); }
 
-// The kernel adds the offset to the clock as it stands when the call
-// arrives: nothing between the reading and the step is lost, and the
-// fraction of the second stays.
+bool runsAsRoot() { return geteuid() == 0; }
+
+// The fraction of the second stays: clockStepRequest moves the clock by
+// whole seconds from where it stands.
 bool stepSystemClock(const TimeOfDay&, int64_t seconds) {
-    timex change = {};
-    change.modes = ADJ_SETOFFSET | ADJ_NANO;
-    change.time.tv_sec = static_cast<time_t>(seconds);
-    change.time.tv_usec = 0;
+    timex change = clockStepRequest(seconds);
     return clock_adjtime(CLOCK_REALTIME, &change) >= 0;
 }

@@ -1,6 +1,7 @@
 // What the clocks on POSIX share with a test clock in their place: their
 // values in the forms the core uses, the monotonic millisecond clock, and
 // who runs fine tuning.
+#include <sys/timex.h>
 #include <time.h>
 
 #include "core/ports/clock.h"
@@ -16,6 +17,14 @@ TimeOfDay timeOfDayOf(const tm& f, long nanoseconds) {
                      static_cast<uint16_t>(f.tm_wday),        static_cast<uint16_t>(f.tm_mday),
                      static_cast<uint16_t>(f.tm_hour),        static_cast<uint16_t>(f.tm_min),
                      static_cast<uint16_t>(f.tm_sec),         static_cast<uint16_t>(nanoseconds / 1000000)};
+}
+
+timex clockStepRequest(int64_t seconds) {
+    timex change = {};
+    change.modes = ADJ_SETOFFSET | ADJ_NANO;
+    change.time.tv_sec = static_cast<time_t>(seconds);
+    change.time.tv_usec = 0;  // the nanoseconds, 0 ... 999999999 also below zero
+    return change;
 }
 
 uint32_t millisecondClock() {

@@ -6,6 +6,7 @@
 #include "core/finetune/finetune.h"
 #include "core/ports/tell_user.h"
 #include "core/settings/store.h"
+#include "platform/posix/clock.h"
 #include "platform/posix/settings_store.h"
 
 const char kFineTuneStatuses[] =
@@ -19,9 +20,19 @@ const char kFineTuneStatuses[] =
     "  5  a new period began now; the clock is untouched\n"
     "  6  not due: less than 3 hours since the last step\n"
     "  7  due, but the step would leave 00:01:01 ... 23:58:53 UTC: tried again\n"
-    "  8  the machine-wide settings cannot be used or locked: nothing done\n";
+    "  8  the machine-wide settings cannot be used or locked: nothing done\n"
+    "  9  not run as root, as fine tuning runs: nothing done\n";
 
 int runFineTune(std::FILE* out) {
+    // Before anything is read or written: the state is root's.
+    if (!runsAsRoot()) {
+        tellUser(nullptr, kMessageCaption,
+                 "Cannot fine-tune the clock: fine tuning runs as root, as vexo32-finetune.timer starts it every "
+                 "hour (sudo vexo32 --fine-tune makes one check now); nothing was done",
+                 MessageIcon::Question);
+        std::fprintf(out, "fine tuning: not run as root: nothing done\n");
+        return kTuneNotRoot;
+    }
     // The service runs for no user: no home folder is read or written.
     keepUserKeyInMemory(true);
     std::string reason;

@@ -18,6 +18,7 @@ enum FineTuneStatus {
     kTuneNotDue = 6,     // less than 3 hours since the last step: nothing done
     kTunePending = 7,    // the step would cross a UTC midnight's bounds: tried at the next check
     kTuneUnusable = 8,   // the machine-wide settings cannot be used or locked: nothing done
+    kTuneNotRoot = 9,    // run by a user other than root: nothing done, nothing read or written
 };
 
 extern const char kFineTuneStatuses[];

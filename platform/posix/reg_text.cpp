@@ -26,7 +26,6 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b);
 }
 
-
 void skipBlanks(const std::string& s, size_t& pos) {
     while (pos < s.size() && isBlank(s[pos])) ++pos;
 }
@@ -277,17 +276,46 @@ std::string encodeUtf16(const std::string& text, bool bigEndian) {
 
 }  // namespace
 
+bool isBlankDocument(const Document& doc) {
+    for (const std::string& line : doc.lines)
+        if (!trimmed(line).empty()) return false;
+    return true;
+}
+
+namespace {
+
+// Its first line that is not blank is the format's: "REGEDIT4", or
+// "Windows Registry Editor Version 5.00" as regedit exports, after a
+// UTF-8 byte-order mark where there is one; or it has none at all.
+bool startsAsExport(const Document& doc) {
+    for (const std::string& line : doc.lines) {
+        std::string first = trimmed(line);
+        if (first.empty()) continue;
+        if (first.compare(0, 3, "\xEF\xBB\xBF") == 0) first = trimmed(first.substr(3));
+        return sameName(first, kFirstLine) || sameName(first, "Windows Registry Editor Version 5.00");
+    }
+    return true;
+}
+
+}  // namespace
+
 bool readDocument(const std::string& bytes, Document& doc, std::string& reason) {
     const bool little = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
     const bool big = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
+    Document read;
     if (!little && !big) {
-        doc = parseDocument(bytes);
-        return true;
+        read = parseDocument(bytes);
+    } else {
+        std::string text;
+        if (!decodeUtf16(bytes, big, text, reason)) return false;
+        read = parseDocument(text);
+        read.encoding = big ? Encoding::Utf16Be : Encoding::Utf16Le;
     }
-    std::string text;
-    if (!decodeUtf16(bytes, big, text, reason)) return false;
-    doc = parseDocument(text);
-    doc.encoding = big ? Encoding::Utf16Be : Encoding::Utf16Le;
+    if (!startsAsExport(read)) {
+        reason = std::string("it is not a settings file: it does not begin with ") + kFirstLine;
+        return false;
+    }
+    doc = read;
     return true;
 }
 
@@ -418,7 +446,7 @@ void setDword(Document& doc, const std::string& keyName, const std::string& name
         doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
         return;
     }
-    if (doc.lines.empty()) doc.lines.push_back(kFirstLine);
+    if (isBlankDocument(doc)) doc.lines = {kFirstLine};
     if (!trimmed(doc.lines.back()).empty()) doc.lines.push_back("");
     doc.lines.push_back("[" + keyName + "]");
     doc.lines.push_back(line);

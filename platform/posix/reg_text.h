@@ -43,9 +43,16 @@ struct Document {
 
 // Text of encoding Bytes.
 Document parseDocument(const std::string& text);
-// A file's bytes, of either encoding. False, with the reason, for UTF-16
-// that does not decode (an odd number of bytes, a lone surrogate).
+// A file's bytes, of either encoding. False, with the reason, where they
+// are no settings file: UTF-16 that does not decode (an odd number of
+// bytes, a lone surrogate), or text whose first line that is not blank is
+// neither "REGEDIT4" nor regedit's "Windows Registry Editor Version 5.00".
+// An empty file, or one of blank lines only, is a settings file without
+// values.
 bool readDocument(const std::string& bytes, Document& doc, std::string& reason);
+
+// Whether it holds nothing but blank lines.
+bool isBlankDocument(const Document& doc);
 // The file's bytes, in the document's encoding (and byte-order mark).
 std::string documentText(const Document& doc);
 
@@ -66,7 +73,8 @@ bool findValue(const Document& doc, const std::string& keyName, const std::strin
 
 // Makes the value a REG_DWORD: replaces the key's last entry of that name,
 // or adds a line at the end of the key's section, adding the section at
-// the end of the file where it is missing.
+// the end of the file where it is missing (and the format's first line
+// in place of a file that is blank).
 void setDword(Document& doc, const std::string& keyName, const std::string& name, uint32_t value);
 
 // "name"=dword:0000001a

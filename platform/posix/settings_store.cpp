@@ -5,13 +5,18 @@
 // Opening a key reads its file. Opening for writing makes the key where
 // it is missing, as the registry does: the per-user one (with its folder)
 // for anyone, the machine-wide one only while this process holds its lock.
-// It fails (CannotOpen) when the key is missing and cannot be made, or the
-// file is there but cannot be read. A file that is no settings file to
-// read (settings_files.h: a FIFO, a device, a folder, too large, UTF-16
-// that does not decode, or for the machine-wide key one that is not
-// trusted) is told once, and its key opens empty, so that its values take
+// Reading never needs to write: where the per-user file is missing and
+// cannot be made (a read-only home, no home at all), its key opens empty
+// and its values take their defaults; only the machine-wide key that this
+// process may not make fails to open (CannotOpen), as on Windows for a
+// user without the right. A file that is there but cannot be read, and
+// one that is no settings file to read (settings_files.h: a FIFO, a
+// device, a folder, too large; for the machine-wide key one that is not
+// trusted; reg_text.h: text that is no export), is told once, naming the
+// file and the reason, and its key opens empty, so that its values take
 // their defaults; nothing is written over it. Opening for reading only
-// reads the file.
+// reads the file: Missing where there is none to read, CannotOpen where
+// it cannot be read.
 //
 // Each value set rewrites a temporary file beside the key's file with all
 // of the key's lines, flushed to the disk, and its result is the result of
@@ -70,12 +75,22 @@ std::string sectionOf(StoreScope scope) {
 }
 
 // A process opens its keys many times (each load, each save): what is
-// wrong with a file is told once.
-void tellNotUsed(const std::string& path, const std::string& reason) {
+// wrong with a file is told once. Every message names what failed, the
+// file, the reason and what is kept.
+void tellOnce(const std::string& text) {
     static std::set<std::string> told;
-    const std::string text = path + " is not used: " + reason + "; its settings take their defaults";
     if (told.insert(text).second) tellUser(nullptr, kMessageCaption, text.c_str(), MessageIcon::Question);
 }
+
+void tellNotLoaded(const std::string& path, const std::string& reason) {
+    tellOnce("Cannot load settings: " + path + ": " + reason +
+             "; it is left as it is, and its settings take their defaults");
+}
+
+bool replacingForeign = false;
+std::string sources[2];  // per scope: where the values of its last open came from
+
+std::string& sourceOf(StoreScope scope) { return sources[scope == StoreScope::User ? 0 : 1]; }
 
 void handOut(FileKey* k, StoreKey* key) { *key = reinterpret_cast<StoreKey>(k); }
 
@@ -106,33 +121,73 @@ int createKeyFile(StoreScope scope, FileKey& k) {
     return files::commitNewFile(r);
 }
 
+// What came of looking for a key's file.
+enum class Found {
+    Read,        // read into the key
+    Created,     // it was missing and is made now, empty
+    Missing,     // not there, and not made (the reason says why, where it was tried)
+    Unreadable,  // there, but it or its folder cannot be read: the reason
+    Refused,     // there, but no file to read (a FIFO, too large, not trusted): the reason
+    Foreign,     // a file whose text is no settings file: the reason
+};
+
 // Reads the key's file into k, or makes it where it is missing and may be
-// made. refused, with the reason, where it is there but not used.
-StoreResult readKeyFile(StoreScope scope, bool forWriting, bool mayCreate, FileKey& k, bool& refused,
-                        std::string& reason) {
+// made.
+Found readKeyFile(StoreScope scope, bool mayCreate, FileKey& k, std::string& reason) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string bytes;
         switch (files::readFile(k.folder, k.name, trustOf(scope), bytes, reason, &k.mode)) {
             case files::ReadResult::Read:
-                refused = !regtext::readDocument(bytes, k.doc, reason);
-                return StoreResult::Ok;
+                return regtext::readDocument(bytes, k.doc, reason) ? Found::Read : Found::Foreign;
             case files::ReadResult::Refused:
-                refused = true;
-                return StoreResult::Ok;
+                return Found::Refused;
             case files::ReadResult::Failed:
-                return StoreResult::CannotOpen;
+                return Found::Unreadable;
             case files::ReadResult::Missing:
                 break;
         }
-        if (!mayCreate) return forWriting ? StoreResult::CannotOpen : StoreResult::Missing;
+        if (!mayCreate) return Found::Missing;
         k.doc = regtext::newDocument(k.keyName);
         k.mode = newModeOf(scope);
         const int e = createKeyFile(scope, k);
-        if (e == 0) return StoreResult::Ok;
-        if (e != EEXIST) return StoreResult::CannotOpen;
+        if (e == 0) return Found::Created;
+        if (e != EEXIST) {
+            reason = std::string("it cannot be made: ") + std::strerror(e);
+            return Found::Missing;
+        }
         // Made by another process meanwhile: that one is read.
     }
-    return StoreResult::CannotOpen;
+    reason = "it was removed again while it was read";
+    return Found::Unreadable;
+}
+
+// Looks for the file of a key, its folder first.
+Found findKeyFile(StoreScope scope, const std::string& path, bool mayCreate, FileKey& k, std::string& reason) {
+    if (path.empty()) {
+        reason = "there is no home folder (HOME)";
+        return Found::Missing;
+    }
+    const files::Trust trust = trustOf(scope);
+    std::string folderPath;
+    files::placeOf(path, trust, folderPath, k.name);
+    int madeError = 0;
+    const int e = openKeyFolder(folderPath, trust, mayCreate, k.folder, reason, &madeError);
+    if (e < 0) {
+        reason = "its folder " + folderPath + " is refused: " + reason;
+        return Found::Refused;
+    }
+    // A file in the place of the folder or of one above it: a folder that
+    // cannot be made, as one that is missing.
+    if (e == ENOENT || e == ENOTDIR) {
+        const int why = e == ENOTDIR ? e : madeError;
+        reason = why != 0 ? "its folder " + folderPath + " cannot be made: " + std::strerror(why) : "";
+        return Found::Missing;
+    }
+    if (e > 0) {
+        reason = "its folder " + folderPath + " cannot be opened: " + std::strerror(e);
+        return Found::Unreadable;
+    }
+    return readKeyFile(scope, mayCreate, k, reason);
 }
 
 }  // namespace
@@ -140,6 +195,10 @@ StoreResult readKeyFile(StoreScope scope, bool forWriting, bool mayCreate, FileK
 std::string storeFileOf(StoreScope scope) {
     return scope == StoreScope::User ? places::userFile() : places::machineFile();
 }
+
+std::string storeSourceOf(StoreScope scope) { return sourceOf(scope); }
+
+void replaceForeignFiles(bool replace) { replacingForeign = replace; }
 
 StoreResult openStoreKey(StoreScope scope, StoreAccess access, StoreKey* key) {
     *key = nullptr;
@@ -150,38 +209,61 @@ StoreResult openStoreKey(StoreScope scope, StoreAccess access, StoreKey* key) {
         k->writable = k->inMemory = true;
         k->keyName = keyName;
         k->doc = regtext::newDocument(keyName);
+        sourceOf(scope) = "the defaults: kept in memory only";
         handOut(k, key);
         return StoreResult::Ok;
     }
     const std::string path = storeFileOf(scope);
-    if (path.empty()) return forWriting ? StoreResult::CannotOpen : StoreResult::Missing;
-    const files::Trust trust = trustOf(scope);
     const bool locked = lockOf(scope) >= 0;
     // Who may make the key where it is missing.
     const bool mayCreate = forWriting && (scope == StoreScope::User || locked);
 
-    std::string folderPath;
     FileKey* k = new FileKey;
     k->keyName = keyName;
-    files::placeOf(path, trust, folderPath, k->name);
     std::string reason;
-    const int e = openKeyFolder(folderPath, trust, mayCreate, k->folder, reason);
-
-    bool refused = e < 0;
+    const Found found = findKeyFile(scope, path, mayCreate, *k, reason);
+    const bool replacing = found == Found::Foreign && forWriting && locked && replacingForeign;
+    std::string& source = sourceOf(scope);
     StoreResult result = StoreResult::Ok;
-    if (e > 0) result = forWriting ? StoreResult::CannotOpen : StoreResult::Missing;
-    if (e == 0) result = readKeyFile(scope, forWriting, mayCreate, *k, refused, reason);
-    if (refused) {
-        tellNotUsed(path, e < 0 ? "its folder " + folderPath + " is refused: " + reason : reason);
-        // Opened for writing, an empty key that keeps the file as it is.
-        if (!forWriting) result = StoreResult::Missing;
-        k->doc = regtext::newDocument(keyName);
+    switch (found) {
+        case Found::Read:
+            source = path;
+            break;
+        case Found::Created:
+            source = "the defaults: " + path + " is new";
+            break;
+        case Found::Missing:
+            source = "the defaults: " +
+                     (path.empty() ? reason : path + " does not exist" + (reason.empty() ? "" : "; " + reason));
+            // Reading needs no file; only the machine-wide key, which
+            // this process may not make, stays unopened.
+            if (!forWriting) result = StoreResult::Missing;
+            if (scope == StoreScope::Machine) result = StoreResult::CannotOpen;
+            break;
+        case Found::Unreadable:
+            source = "the defaults: " + path + " cannot be read: " + reason;
+            tellNotLoaded(path, reason);
+            if (!forWriting) result = StoreResult::CannotOpen;
+            break;
+        case Found::Refused:
+        case Found::Foreign:
+            if (replacing) {
+                source = "the defaults: " + path + " is replaced, as " + reason;
+                tellOnce("Replacing " + path + ": " + reason);
+                break;
+            }
+            source = "the defaults: " + path + " is not used: " + reason;
+            tellNotLoaded(path, reason);
+            if (!forWriting) result = StoreResult::Missing;
+            break;
     }
+    if (found != Found::Read && found != Found::Created) k->doc = regtext::newDocument(keyName);
     if (result != StoreResult::Ok) {
         delete k;
         return result;
     }
-    k->writable = forWriting && !refused && (scope == StoreScope::User || locked) && files::folderWritable(k->folder);
+    const bool haveFile = found == Found::Read || found == Found::Created || replacing;
+    k->writable = forWriting && haveFile && (scope == StoreScope::User || locked) && files::folderWritable(k->folder);
     if (k->writable) files::removeLeftoverTemporaries(k->folder, k->name);
     handOut(k, key);
     return StoreResult::Ok;
@@ -234,7 +316,8 @@ void closeStoreKey(StoreKey key) {
 // switch beside the drift.
 StoreScope fineSwitchScope() { return StoreScope::Machine; }
 
-bool lockStoreKey(StoreScope scope, std::string& reason) {
+bool lockStoreKey(StoreScope scope, std::string& reason, bool* foreign) {
+    if (foreign != nullptr) *foreign = false;
     if (scope == StoreScope::User && userKeyInMemory) return true;
     if (lockOf(scope) >= 0) return true;
     const std::string path = storeFileOf(scope);
@@ -271,8 +354,10 @@ bool lockStoreKey(StoreScope scope, std::string& reason) {
     regtext::Document doc;
     switch (files::readFile(folder, name, trust, bytes, reason)) {
         case files::ReadResult::Read:
-            if (regtext::readDocument(bytes, doc, reason)) break;
-            [[fallthrough]];
+            if (regtext::readDocument(bytes, doc, reason) || replacingForeign) break;
+            if (foreign != nullptr) *foreign = true;
+            files::releaseLock(lock);
+            return false;
         case files::ReadResult::Refused:
             files::releaseLock(lock);
             return false;

@@ -6,11 +6,8 @@
 // settings page runs the configuration dialog on its controls.
 #include <emscripten.h>
 
-#include <algorithm>
-
 #include "core/config/config_dialog.h"
 #include "core/ports/draw.h"
-#include "core/ports/screen.h"
 #include "core/records.h"
 #include "core/saver/saver_window.h"
 #include "core/settings/settings.h"
@@ -21,12 +18,10 @@ namespace {
 bool saverRunning = false;
 
 // The page's screen: width x height device pixels, ratio of them a CSS
-// pixel, so kBaseDpi times the ratio to the nearest whole (at least 1);
-// a ratio that is none (0, negative, not a number, beyond 100) counts as 1.
+// pixel.
 void setPageScreen(int width, int height, double ratio) {
     setWebScreenSize(width, height);
-    const bool usable = ratio > 0.0 && ratio <= 100.0;
-    setWebScreenDpi(usable ? std::max<int32_t>(1, static_cast<int32_t>(kBaseDpi * ratio + 0.5)) : kBaseDpi);
+    setWebPixelRatio(ratio);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The screen on a web page: the size the page gives, or before it gives
 // one the largest a screen is taken to have.
+#include <algorithm>
+
 #include "core/ports/screen.h"
 #include "platform/web/web.h"
 
@@ -19,7 +21,10 @@ void setWebScreenSize(int32_t width, int32_t height) {
     pageHeight = height;
 }
 
-void setWebScreenDpi(int32_t dpi) { pageDpi = dpi; }
+void setWebPixelRatio(double ratio) {
+    const bool usable = ratio > 0.0 && ratio <= 100.0;
+    pageDpi = usable ? std::max<int32_t>(1, static_cast<int32_t>(kBaseDpi * ratio + 0.5)) : kBaseDpi;
+}
 
 int32_t screenWidth() { return layoutPixels(pageWidth, pageDpi); }
 int32_t screenHeight() { return layoutPixels(pageHeight, pageDpi); }

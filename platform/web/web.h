@@ -13,8 +13,10 @@ WindowHandle webWindow();
 // The screen of the geometry: the clock page's window, or on the settings
 // page the full screen that the clock fills.
 void setWebScreenSize(int32_t width, int32_t height);
-// The page's DPI: kBaseDpi times its device pixel ratio.
-void setWebScreenDpi(int32_t dpi);
+// The page's DPI from its device pixel ratio (device pixels a CSS pixel):
+// kBaseDpi times the ratio to the nearest whole, at least 1; a ratio that
+// is none (0, negative, not a number, beyond 100) counts as 1.
+void setWebPixelRatio(double ratio);
 
 // The colour of a brush that the drawing port made, 0x00BBGGRR.
 uint32_t webBrushColour(Brush brush);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "core/ports/screen.h"
+#include "platform/win32/screen_dpi.h"
 
 namespace {
 
@@ -20,29 +21,33 @@ constexpr int32_t kLowestDpi = kBaseDpi;
 constexpr int32_t kHighestDpi = 480;
 
 int32_t readDpi() {
+    bool monitorAnswered = false;
     UINT dpiX = 0;
     UINT dpiY = 0;
     if (HMODULE shcore = LoadLibraryA("shcore.dll")) {
         const auto getDpi =
             reinterpret_cast<GetDpiForMonitorFunction>(reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
         const HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-        if (getDpi == nullptr || getDpi(primary, kEffectiveDpi, &dpiX, &dpiY) != S_OK) dpiY = 0;
+        monitorAnswered = getDpi != nullptr && getDpi(primary, kEffectiveDpi, &dpiX, &dpiY) == S_OK;
         FreeLibrary(shcore);
     }
-    if (dpiY == 0) {
-        // The system's DPI, before Windows 8.1 the one there is.
-        if (HDC screen = GetDC(nullptr)) {
-            dpiY = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
-            ReleaseDC(nullptr, screen);
-        }
+    // The system's DPI, before Windows 8.1 the one there is.
+    int32_t systemDpi = 0;
+    if (HDC screen = GetDC(nullptr)) {
+        systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
     }
-    const auto dpi = static_cast<int32_t>(dpiY);
-    return dpi >= kLowestDpi && dpi <= kHighestDpi ? dpi : kBaseDpi;
+    return chooseScreenDpi(monitorAnswered, dpiY, systemDpi);
 }
 
 int32_t knownDpi = 0;
 
 }  // namespace
+
+int32_t chooseScreenDpi(bool monitorAnswered, uint32_t monitorDpi, int32_t systemDpi) {
+    const int64_t dpi = monitorAnswered && monitorDpi != 0 ? int64_t{monitorDpi} : int64_t{systemDpi};
+    return dpi >= kLowestDpi && dpi <= kHighestDpi ? static_cast<int32_t>(dpi) : kBaseDpi;
+}
 
 int32_t screenWidth() { return layoutPixels(GetSystemMetrics(SM_CXSCREEN), screenDpi()); }
 int32_t screenHeight() { return layoutPixels(GetSystemMetrics(SM_CYSCREEN), screenDpi()); }

@@ -51,7 +51,10 @@ Brush makeSolidBrush(uint32_t color) {
 
 void freeBrush(Brush brush) {
     auto* b = reinterpret_cast<X11Brush*>(brush);
-    if (b->allocated) XFreeColors(saverDisplay.display, saverDisplay.colormap, &b->pixel, 1, 0);
+    // At the end the connection's closing frees it: the window's colormap
+    // may be gone by then, freed by its owner.
+    const SaverDisplay& d = saverDisplay;
+    if (b->allocated && !d.closing) XFreeColors(d.display, d.colormap, &b->pixel, 1, 0);
     delete b;
 }
 

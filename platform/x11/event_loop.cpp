@@ -168,7 +168,7 @@ void eraseExposed(ExposedArea& area) {
     area.count = 0;
 }
 
-// Takes the window's size, depth and colormap.
+// Takes the window's size, depth, visual and colormap.
 bool describeWindow(Display* display, Window window) {
     SaverDisplay& d = saverDisplay;
     XWindowAttributes a;
@@ -180,18 +180,16 @@ bool describeWindow(Display* display, Window window) {
     d.width = a.width;
     d.height = a.height;
     d.depth = a.depth;
+    d.visual = a.visual;
     d.colormap = a.colormap;
     return true;
 }
 
 // Lays the clock out on the window as it is now: the full screen that
 // the geometry is normalised against, and where that stands in the window.
-void layOut(Display* display, Target target, bool isRoot) {
+void layOut(Display* display, bool isRoot) {
     SaverDisplay& d = saverDisplay;
-    const int screen = DefaultScreen(display);
-    const Rect area = isRoot ? displayClockArea(display, d.window, d.width, d.height)
-                             : clockLayoutArea(target, d.width, d.height, DisplayWidth(display, screen),
-                                               DisplayHeight(display, screen));
+    const Rect area = isRoot ? displayClockArea(display, d.window, d.width, d.height) : Rect{0, 0, d.width, d.height};
     d.originX = area.left;
     d.originY = area.top;
     setFullScreenSize(area.right - area.left, area.bottom - area.top);
@@ -205,7 +203,7 @@ void startClock(const Invocation& invocation, bool isRoot, bool erase) {
     SaverDisplay& d = saverDisplay;
     resetCoreRecords();
     for (const SettingChange& c : invocation.settings) overrideForThisRun(c.field, c.value);
-    layOut(d.display, invocation.target, isRoot);
+    layOut(d.display, isRoot);
     const WindowHandle handle = saverWindowHandle();
     saverCreate(handle);
     if (erase) saverErase(handle, reinterpret_cast<DrawContext>(&d.drawing));
@@ -217,6 +215,7 @@ struct Loop {
     LoopRules rules;
     bool stop = false;
     bool resized = false;  // the clock is laid out afresh when the queue is empty
+    bool resizeSynced = false;  // and the server's events up to now are in it
     // The answers still to come to the copies that ask whether the window
     // is partly hidden, and whether one said so.
     int hiddenAsked = 0;
@@ -247,10 +246,10 @@ struct Loop {
                 answered(false);
                 break;
             case EventAction::Resize:
-                if (e.xconfigure.width == d.width && e.xconfigure.height == d.height) break;
+                if (!isNewSize(e.xconfigure, d.width, d.height)) break;
                 d.width = e.xconfigure.width;
                 d.height = e.xconfigure.height;
-                resized = resized || layoutFollowsSize(rules.target);
+                resized = true;
                 break;
             case EventAction::WindowGone:
                 d.window = 0;
@@ -340,12 +339,23 @@ struct Loop {
                 handle(e);
             }
             if (stop || windowGone) return;
+            if (resized && !resizeSynced) {
+                // What the server sent with the new size (an exposure of
+                // the whole window, whose picture it dropped) is handled
+                // first, so that it erases nothing drawn afresh.
+                XSync(display, False);
+                resizeSynced = true;
+                readable = false;
+                continue;
+            }
             if (resized) {
-                // A window that the clock fills took a new size: the saver
-                // starts afresh on it, as in a new process.
+                // The window took a new size: the saver starts afresh on
+                // it, as in a new process, and shows the time at once.
                 resized = false;
+                resizeSynced = false;
                 saverDestroy(saverWindowHandle());
                 startClock(invocation, isRoot, true);
+                saverShowTimeNow(saverWindowHandle());
                 next = monotonicMilliseconds() + d.timerMilliseconds;
             }
             const uint64_t now = monotonicMilliseconds();
@@ -442,12 +452,9 @@ uint64_t nextTickTime(uint64_t due, uint64_t now, uint32_t interval) {
     return next <= now ? now + interval : next;
 }
 
-Rect clockLayoutArea(Target target, int32_t width, int32_t height, int32_t screenWidth, int32_t screenHeight) {
-    if (target == Target::OwnWindow) return Rect{0, 0, screenWidth, screenHeight};
-    return Rect{0, 0, width, height};
+bool isNewSize(const XConfigureEvent& e, int32_t width, int32_t height) {
+    return e.width != width || e.height != height;
 }
-
-bool layoutFollowsSize(Target target) { return target != Target::OwnWindow; }
 
 bool displayScreenSize(const std::string& displayName, int& width, int& height, int32_t& dpi) {
     Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
@@ -515,7 +522,7 @@ int runSaver(const Invocation& invocation) {
     if (invocation.target == Target::FullScreen)
         loop.rules.pointerKnown = pointerOnRoot(display, window, loop.rules.pointerX, loop.rules.pointerY);
 
-    bool allocated = false;
+    bool allocated = false;  // freed with the connection
     d.black = pixelOf(0, allocated);
     XGCValues values = {};
     values.foreground = d.black;
@@ -538,13 +545,16 @@ int runSaver(const Invocation& invocation) {
 
     loop.run();
 
+    // What the saver made goes: its drawing objects, then its own window.
+    // The colours it allocated (none on a true-colour visual) go with the
+    // connection, which frees them whatever became of the colormap.
+    d.closing = true;
     saverDestroy(handle);
     XFreeGC(display, d.drawing.gc);
     XFreeGC(display, d.erasing.gc);
     d.drawing.gc = d.erasing.gc = nullptr;
-    if (allocated) XFreeColors(display, d.colormap, &d.black, 1, 0);
     if (ownWindow && d.window != 0) XDestroyWindow(display, d.window);
     XCloseDisplay(display);
-    d.display = nullptr;
+    d = SaverDisplay{};
     return 0;
 }

@@ -17,13 +17,12 @@
 // The geometry is laid out on a full screen of the window's own size, as
 // every xscreensaver saver fills the window it is given: the settings
 // tool's preview (-window-id), the daemon's window on one monitor, its own
-// full-screen window. On the root or a virtual root (-root) it is the
-// primary monitor (the first where none is marked primary), and the clock
-// is drawn there. A window of its own for trying the saver out is a view
-// on a full screen of the X screen's size. When a window that the clock
-// fills takes a new size, the saver starts afresh on it, as in a new
-// process. The display's scaling is its Xft.dpi (display_dpi.h), read at
-// the start.
+// window (-geometry) and its own full-screen window. On the root or a
+// virtual root (-root) it is the primary monitor (the first where none is
+// marked primary), and the clock is drawn there. When the window takes a
+// new size, the saver starts afresh on it, as in a new process, and shows
+// the clock at once, whatever the second. The display's scaling is its
+// Xft.dpi (display_dpi.h), read at the start.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -42,14 +41,9 @@ int runSaver(const Invocation& invocation);
 // opened.
 bool displayScreenSize(const std::string& displayName, int& width, int& height, int32_t& dpi);
 
-// The part of a window of width x height, not the root, that the clock is
-// laid out on: all of it, but for a window of its own (Target::OwnWindow),
-// which shows the top-left part of a screenWidth x screenHeight one.
-Rect clockLayoutArea(Target target, int32_t width, int32_t height, int32_t screenWidth, int32_t screenHeight);
-
-// Whether a new size of the window lays the clock out afresh: for every
-// window but one of its own (Target::OwnWindow).
-bool layoutFollowsSize(Target target);
+// Whether a window's ConfigureNotify gives it a new size: a width or a
+// height other than the one it has.
+bool isNewSize(const XConfigureEvent& e, int32_t width, int32_t height);
 
 // The loop's decisions, one event at a time.
 

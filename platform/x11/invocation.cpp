@@ -24,6 +24,7 @@ enum class Option {
     Ignored,  // -install, -visual V, -mono, -fps, -no-fps
     Show,
     Set,
+    Replace,
     FineTune,
     Help,
     Version,
@@ -56,6 +57,7 @@ constexpr OptionEntry kOptions[] = {
     {"visual", Option::Ignored, "a visual"},
     {"show", Option::Show, nullptr},
     {"set", Option::Set, nullptr},
+    {"replace", Option::Replace, nullptr},
     {"fine-tune", Option::FineTune, nullptr},
     {"help", Option::Help, nullptr},
     {"h", Option::Help, nullptr},
@@ -136,7 +138,8 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
     for (int i = 1; i < argc; ++i) {
         std::string name, value;
         bool hasValue = false;
-        if (!optionName(argv[i], name, value, hasValue)) return failure(std::string("unexpected argument '") + argv[i] + "'");
+        if (!optionName(argv[i], name, value, hasValue))
+            return failure("unexpected argument '" + echoedText(argv[i]) + "'");
         const auto takeValue = [&](std::string& out) {
             if (hasValue) {
                 out = value;
@@ -149,7 +152,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
         const OptionEntry* entry = optionNamed(name);
         if (entry == nullptr) {
             const SettingField* field = settingOptionNamed(name);
-            if (field == nullptr) return failure(std::string("unknown option '") + argv[i] + "'");
+            if (field == nullptr) return failure("unknown option '" + echoedText(argv[i]) + "'");
             std::string text;
             if (!takeValue(text)) return failure("--" + lowerName(field->name) + " needs a value");
             int32_t value = 0;
@@ -160,7 +163,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
             continue;
         }
         if (entry->value == nullptr && hasValue)
-            return failure(std::string("'") + argv[i] + "': -" + entry->name + " takes no value");
+            return failure("'" + echoedText(argv[i]) + "': -" + entry->name + " takes no value");
         std::string text;
         if (entry->value != nullptr && !takeValue(text))
             return failure(std::string("-") + entry->name + " needs " + entry->value);
@@ -186,7 +189,8 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
                 haveChoice = drawingNamed = true;
                 break;
             case Option::WindowId:
-                if (!parseWindowId(text.c_str(), inv.window)) return failure("'" + text + "' is not a window id");
+                if (!parseWindowId(text.c_str(), inv.window))
+                    return failure("'" + echoedText(text) + "' is not a window id");
                 haveWindow = drawingNamed = x11Named = true;
                 break;
             case Option::Display:
@@ -200,7 +204,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
                 p.mask = XParseGeometry(text.c_str(), &x, &y, &w, &h);
                 if (p.mask == NoValue || ((p.mask & WidthValue) != 0 && w == 0) ||
                     ((p.mask & HeightValue) != 0 && h == 0))
-                    return failure("'" + text + "' is not a geometry WIDTHxHEIGHT+X+Y");
+                    return failure("'" + echoedText(text) + "' is not a geometry WIDTHxHEIGHT+X+Y");
                 p.x = x;
                 p.y = y;
                 p.width = w;
@@ -209,7 +213,8 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
                 break;
             }
             case Option::Delay:
-                if (!isCount(text)) return failure("-delay takes a number of microseconds, not '" + text + "'");
+                if (!isCount(text))
+                    return failure("-delay takes a number of microseconds, not '" + echoedText(text) + "'");
                 break;
             case Option::Ignored:
                 break;
@@ -218,8 +223,18 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
                 break;
             case Option::Set:
                 inv.action = Action::Set;
-                for (++i; i < argc; ++i) inv.assignments.push_back(argv[i]);
+                for (++i; i < argc; ++i) {
+                    const std::string a = argv[i];
+                    if (a == "--replace" || a == "-replace") {
+                        inv.replace = true;
+                    } else {
+                        inv.assignments.push_back(a);
+                    }
+                }
                 if (inv.assignments.empty()) return failure("--set needs at least one NAME=VALUE");
+                break;
+            case Option::Replace:
+                inv.replace = true;
                 break;
             case Option::FineTune:
                 inv.action = Action::FineTune;
@@ -233,6 +248,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
         }
     }
     if (inv.action == Action::Help || inv.action == Action::Version) return inv;
+    if (inv.replace && inv.action != Action::Set) return failure("--replace goes with --set only");
     if (inv.action != Action::Run) {
         if (drawingNamed)
             return failure(
@@ -260,7 +276,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
         return inv;
     }
     if (haveNamed && !parseWindowId(saverWindow, named))
-        return failure(std::string("XSCREENSAVER_WINDOW holds '") + saverWindow + "', which is not a window id");
+        return failure("XSCREENSAVER_WINDOW holds '" + echoedText(saverWindow) + "', which is not a window id");
     if (haveChoice || haveNamed) {
         inv.target = Target::Screen;
         inv.window = named;
@@ -274,7 +290,7 @@ std::string usageText() {
         "              [-geometry WxH+X+Y] [--SETTING VALUE]...\n"
         "       vexo32 --wayland [--output NAME] [--SETTING VALUE]...\n"
         "       vexo32 --show\n"
-        "       vexo32 --set NAME=VALUE...\n"
+        "       vexo32 --set [--replace] NAME=VALUE...\n"
         "       vexo32 --fine-tune\n"
         "       vexo32 --help | --version\n"
         "Shows the time as blocks. Without -root or -window-id it opens a window of\n"
@@ -312,6 +328,9 @@ std::string usageText() {
     std::snprintf(line, sizeof line,
                   "The ranges are those of a %d x %d screen with the blocks at their\n"
                   "default size; every value is fitted to the screen that the saver runs on.\n"
+                  "The limits depend on each other, as the whole layout must fit the screen:\n"
+                  "a wide gap leaves room only for narrow blocks and narrower other gaps.\n"
+                  "--set says each value it changed to fit, as it was and as it is.\n"
                   "A colour C is #RRGGBB, #RGB, an X colour name (red, \"dark slate gray\")\n"
                   "or 0x00BBGGRR as stored.\n",
                   static_cast<int>(kTypicalScreenWidth), static_cast<int>(kTypicalScreenHeight));
@@ -323,7 +342,9 @@ std::string usageText() {
         "  Fine N         fine tuning off (0) or on (1); only with --set\n"
         "  Tune D         the clock's drift in seconds per day, with up to two\n"
         "                 decimals (1.50, -0.25); only with --set\n"
-        "--show prints them all, and Last, Rest and Sum, the state of fine tuning.\n"
+        "--show prints them all, and Last, Rest and Sum, the state of fine tuning,\n"
+        "then, after \"# \", where they came from. --set does not write over a file\n"
+        "that is no settings file; --set --replace puts a new one in its place.\n"
         "The settings are kept per user in ~/.config/vexo32/user.reg (under\n"
         "$XDG_CONFIG_HOME where that is set) and machine-wide, for Fine, Tune, Last,\n"
         "Rest and Sum, in /var/lib/vexo32/machine.reg, which only root may change.\n";

@@ -14,7 +14,9 @@
 //                               clock on one (--output NAME), ending on
 //                               input: vexo32-wayland, started in its place
 //   vexo32 --show               prints the stored settings
-//   vexo32 --set NAME=VALUE...  changes them
+//   vexo32 --set NAME=VALUE...  changes them; with --replace (before or
+//                               after --set) a settings file that is no
+//                               settings file is replaced
 //   vexo32 --fine-tune          one fine-tuning check of the clock
 //   vexo32 --help               what --help prints: usageText and the
 //                               statuses of --fine-tune
@@ -72,6 +74,7 @@ struct Invocation {
     // XSCREENSAVER_WINDOW names, or 0 for the virtual root or the root.
     unsigned long window = 0;
     std::vector<std::string> assignments;  // for --set
+    bool replace = false;                  // --replace: --set replaces a file that is no settings file
     std::string display;                   // empty for $DISPLAY
     WindowPlace place;                     // of a window of its own
     std::vector<SettingChange> settings;   // for this run, in the order given

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/ports/clock.h"
+#include "core/settings/settings_text.h"
 #include "platform/posix/finetune_command.h"
 #include "platform/posix/screen.h"
 #include "platform/posix/settings_command.h"
@@ -22,7 +23,9 @@ void fitToScreen(const Invocation& invocation) {
         setFullScreenSize(width, height);
         setScreenDpi(dpi);
     } else {
-        printMessage(stderr, "no X display: sizes are not fitted to a screen");
+        const char* name = invocation.display.empty() ? std::getenv("DISPLAY") : invocation.display.c_str();
+        printMessage(stderr, "cannot open the X display %s: the sizes are not fitted to a screen",
+                     name != nullptr && *name != '\0' ? echoedText(name).c_str() : "(DISPLAY is not set)");
     }
 }
 
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
             return showSettings(stdout);
         case Action::Set:
             fitToScreen(invocation);
-            return setSettings(invocation.assignments, haveClockRight(), stdout, stderr);
+            return setSettings(invocation.assignments, haveClockRight(), stdout, stderr, invocation.replace);
         case Action::FineTune:
             return runFineTune(stdout);
         case Action::Run:

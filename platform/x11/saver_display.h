@@ -25,6 +25,7 @@ struct SaverDisplay {
     int32_t originX = 0;
     int32_t originY = 0;
     int depth = 0;
+    Visual* visual = nullptr;  // the window's
     Colormap colormap = 0;
     unsigned long black = 0;
     DrawingContext drawing = {nullptr};  // the whole window
@@ -40,6 +41,9 @@ struct SaverDisplay {
     Window focusTaker = 0;
     // While set, X errors are expected and not reported.
     bool quietErrors = false;
+    // Set when the saver ends: the colours it allocated are left to the
+    // closing of its connection, which frees them (see freeBrush).
+    bool closing = false;
 };
 
 extern SaverDisplay saverDisplay;
@@ -48,5 +52,12 @@ inline WindowHandle saverWindowHandle() { return reinterpret_cast<WindowHandle>(
 inline SaverDisplay& displayOf(WindowHandle window) { return *reinterpret_cast<SaverDisplay*>(window); }
 
 // The pixel of a colour 0x00BBGGRR in the window's colormap; allocated
-// tells whether it must be freed.
+// tells whether it must be freed. On a true-colour visual the pixel is
+// the colour itself, in the visual's masks, and nothing is allocated.
 unsigned long pixelOf(uint32_t color, bool& allocated);
+
+// The pixel of a colour 0x00BBGGRR on a true-colour visual with these
+// masks: each 8-bit channel scaled to its mask's width, as the server
+// resolves an exact colour there.
+unsigned long trueColourPixel(uint32_t color, unsigned long redMask, unsigned long greenMask,
+                              unsigned long blueMask);

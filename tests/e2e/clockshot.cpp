@@ -64,6 +64,7 @@ struct Options {
     bool countOnly = false;
     bool fullBlocks = false;
     bool onlyBlack = false;
+    bool afresh = false;
     const char* path = nullptr;
 };
 
@@ -74,10 +75,11 @@ struct Image {
 
 [[noreturn]] void usageError(const std::string& message) {
     std::fprintf(stderr, "clockshot: %s\n", message.c_str());
-    std::fprintf(stderr,
-                 "usage: clockshot [--settings=initial|default] [--geometry=XSIZE,YSIZE,XSPACE,XSPACE2,YSPACE,YSPACE5]\n"
-                 "                 [--color=0xBBGGRR] [--tolerance=N] [--region=X,Y,W,H] [--left=X]\n"
-                 "                 [--full-blocks] [--only-black] [--count] SHOT.ppm\n");
+    std::fprintf(
+        stderr,
+        "usage: clockshot [--settings=initial|default] [--geometry=XSIZE,YSIZE,XSPACE,XSPACE2,YSPACE,YSPACE5]\n"
+        "                 [--color=0xBBGGRR] [--tolerance=N] [--region=X,Y,W,H] [--left=X]\n"
+        "                 [--full-blocks] [--only-black] [--afresh] [--count] SHOT.ppm\n");
     std::exit(2);
 }
 
@@ -166,6 +168,8 @@ Options parseOptions(int argc, char** argv) {
             o.fullBlocks = true;
         } else if (std::strcmp(a, "--only-black") == 0) {
             o.onlyBlack = true;
+        } else if (std::strcmp(a, "--afresh") == 0) {
+            o.afresh = true;
         } else if (a[0] == '-' && a[1] == '-') {
             usageError(std::string("unknown option ") + a);
         } else if (o.path) {
@@ -372,6 +376,66 @@ Decoded decodeAt(const Mask& m, const Region& r, const std::vector<Pixel>& block
     return d;
 }
 
+// The cells of the decoded clock's blocks, as x, y of their top-left corner.
+std::vector<Pixel> blockCells(const Grid& grid, const int digits[6]) {
+    std::vector<Pixel> cells;
+    for (int c = 0; c < 6; ++c)
+        for (int i = 0; i < digits[c]; ++i) cells.push_back(Pixel{grid.columnX(c), grid.cellTop(i)});
+    return cells;
+}
+
+// The picture compared with the decoded time drawn afresh: "" when every
+// pixel of the region is as drawn afresh, else what differs.
+std::string compareAfresh(const Image& img, const Mask& m, const Region& r, const Grid& grid, const int digits[6],
+                          int tolerance) {
+    const Layout& g = grid.g;
+    const std::vector<Pixel> cells = blockCells(grid, digits);
+    auto overlaps = [&](const Pixel& a, const Pixel& b) {
+        return a.x < b.x + g.xSize && b.x < a.x + g.xSize && a.y < b.y + g.ySize && b.y < a.y + g.ySize;
+    };
+    // The shape: a block that overlaps no other, whole inside the region.
+    const Pixel* model = nullptr;
+    for (const Pixel& cell : cells) {
+        if (!r.contains(cell.x, cell.y) || !r.contains(cell.x + g.xSize - 1, cell.y + g.ySize - 1)) continue;
+        bool alone = true;
+        for (const Pixel& other : cells) alone = alone && (&other == &cell || !overlaps(cell, other));
+        if (alone) {
+            model = &cell;
+            break;
+        }
+    }
+    if (model == nullptr) return "no block stands alone to take the block's shape from";
+    std::vector<bool> shape(static_cast<std::size_t>(g.xSize) * g.ySize);
+    for (int y = 0; y < g.ySize; ++y)
+        for (int x = 0; x < g.xSize; ++x)
+            shape[static_cast<std::size_t>(y) * g.xSize + x] = m.at(model->x + x, model->y + y);
+
+    const int w = r.x1 - r.x0;
+    std::vector<bool> expected(static_cast<std::size_t>(w) * (r.y1 - r.y0));
+    for (const Pixel& cell : cells)
+        for (int y = 0; y < g.ySize; ++y)
+            for (int x = 0; x < g.xSize; ++x)
+                if (shape[static_cast<std::size_t>(y) * g.xSize + x] && r.contains(cell.x + x, cell.y + y))
+                    expected[static_cast<std::size_t>(cell.y + y - r.y0) * w + (cell.x + x - r.x0)] = true;
+    long wrong = 0;
+    int fx = 0, fy = 0;
+    bool fBlock = false;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const bool block = expected[static_cast<std::size_t>(y - r.y0) * w + (x - r.x0)];
+            if ((block ? m.at(x, y) : isBlack(img, x, y, tolerance)) || wrong++ != 0) continue;
+            fx = x;
+            fy = y;
+            fBlock = block;
+        }
+    if (wrong == 0) return "";
+    return std::to_string(wrong) + " pixel(s) differ from the clock " + timeText(digits) +
+           " drawn afresh, the first at (" + std::to_string(fx) + "," + std::to_string(fy) + "): " +
+           (fBlock ? "a block's pixel is not the block colour" : "a pixel outside every block's shape is not black") +
+           " (the block's shape taken from the block at " + std::to_string(model->x) + "," + std::to_string(model->y) +
+           ")";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -446,11 +510,18 @@ int main(int argc, char** argv) {
             if (dx >= (o.haveLeft ? 1 : g.xSize) || dy >= g.ySize) continue;
             Grid grid{g, o.haveLeft ? r.x0 + o.left : minX - dx, maxY + 1 + dy};
             Decoded d = decodeAt(mask, r, blockPixels, grid, o.fullBlocks);
+            if (d.ok && o.afresh) {
+                d.error = compareAfresh(img, mask, r, grid, d.digits, o.tolerance);
+                d.ok = d.error.empty();
+            }
             if (d.ok) {
                 std::printf("%s %d,%d\n", timeText(d.digits).c_str(), grid.left - r.x0, grid.bottom - r.y0);
                 return 0;
             }
-            if (!haveFirst) {
+            // A grid that reads as a clock, but not as one drawn afresh,
+            // tells more than one that does not read at all.
+            const auto afreshError = [](const Decoded& e) { return e.error.find("drawn afresh") != std::string::npos; };
+            if (!haveFirst || (afreshError(d) && !afreshError(first))) {
                 first = d;
                 haveFirst = true;
             }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the screenshot decoder on small pictures made here: correct clocks,
 # and pictures that are not one clock (a stray block, a gap, too many blocks,
-# impossible digits), which it must refuse.
+# impossible digits) or not one drawn afresh (overlapping blocks that cut
+# into each other), which it must refuse.
 #
 #   clockshot_test.sh CLOCKSHOT-COMMAND...
 #
@@ -248,6 +249,46 @@ art_ppm hours_tens_zero <<'EOF'
 EOF
 printf 'P6\n4 4\n255\n\0\0\0' >short.ppm
 
+# 16:00:00 in plus-shaped blocks of 3 x 3, gaps 1, 1, 0 and -2 above the
+# fifth block, so that the sixth overlaps the fifth by two rows (lines 3 to
+# 5 of the picture): OR'ed, both rows are full. Copied over the fifth, the
+# sixth cuts its middle row (line 5) with its black corners; a block drawn
+# whole where its shape leaves a corner black is none of the clock's.
+overlap_art='..........
+..........
+......#...
+.....###..
+.....###..
+......#...
+......#...
+.....###..
+......#...
+......#...
+.....###..
+......#...
+......#...
+.....###..
+......#...
+..#...#...
+.###.###..
+..#...#...
+..........'
+art_ppm overlap <<<"$overlap_art"
+sed '5s/.*/......#.../' <<<"$overlap_art" | art_ppm overlap_copied
+sed '18s/.*/..#..##.../' <<<"$overlap_art" | art_ppm overlap_corner
+# 20:00:00 in blocks of 3 x 3 that overlap by a row (gap -1): neither of
+# the two shows the block's shape alone.
+art_ppm overlap_all <<'EOF'
+......
+......
+.###..
+.###..
+.###..
+.###..
+.###..
+......
+EOF
+
 big_clock rect_clock rect 40 250  2 3 5 9 5 8
 big_clock ellipse_clock ellipse 40 250  2 3 5 9 5 8
 big_clock rect_residue rect 40 250  1 9 0 7 4 1  -draw "rectangle 40,250 273,251"
@@ -311,6 +352,13 @@ check "big, scroll residue"      1 'outside the blocks'                    $def 
 check "big, tenth block"         1 'column 1 \(hours units\) has more than 9' $def rect_nine_plus_one.ppm
 check "big, half block"          1 'column 1 \(hours units\).*not whole'   $def --full-blocks rect_half_block.ppm
 check "big, wrong geometry"      1 'outside the blocks|missing block|more than' $def --geometry=20,20,8,30,2,15 rect_clock.ppm
+overlap=(--geometry=3,3,1,1,0,-2 --color=0x800000)
+check "overlap, OR'ed, afresh"   0 '^16:00:00 1,18$'                       "${overlap[@]}" --afresh overlap.ppm
+check "overlap, copied"          0 '^16:00:00 1,18$'                       "${overlap[@]}" overlap_copied.ppm
+check "overlap, copied, afresh"  1 'differ from the clock 16:00:00 drawn afresh, the first at \(5,4\): a block.s pixel is not' "${overlap[@]}" --afresh overlap_copied.ppm
+check "overlap, corner, afresh"  1 'the first at \(5,17\): a pixel outside every block.s shape is not black' "${overlap[@]}" --afresh overlap_corner.ppm
+check "afresh, rectangles"       0 '^23:59:58 40,250$'                     $def --full-blocks --afresh rect_clock.ppm
+check "afresh, no block alone"   1 'no block stands alone'                 --geometry=3,3,1,1,-1,-1 --color=0x800000 --afresh overlap_all.ppm
 check "not a picture"            2 'not a complete binary PPM'             $init short.ppm
 check "no such file"             2 'cannot open'                           $init missing.ppm
 check "bad option"               2 'usage'                                 --region=1,2 clock.ppm

@@ -3,8 +3,9 @@
 # display scaled to 100 %, 150 % and 200 % reports: 96, 144, 192) makes the
 # saver draw the settings' 96-DPI sizes with the display's own pixels: a
 # screenshot decodes to the time in blocks of the scaled size at the scaled
-# spacing, with nothing else on the screen. The configuration dialog at
-# 192 DPI is twice its size at 96, and both are kept as pictures.
+# spacing, with nothing else on the screen; a DPI outside 96 ... 480 counts
+# as 96. The configuration dialog at 192 DPI is twice its size at 96, and
+# both are kept as pictures.
 #
 #   scaled_test.sh --wine RUNNER --scr SAVER --clockshot DECODER
 #                  --previewhost HOST --settings default [--artifacts DIR]
@@ -72,6 +73,21 @@ for dpi in 96 144 192; do
     wait_for_saver_end 10 || fail "the saver did not end on a key press"
     check_no_saver_left
   done
+done
+
+# A DPI that no display has (below 100 %, above 500 %) is a wrong answer:
+# the clock keeps its 96-DPI sizes rather than shrink or outgrow the screen.
+put doRect 1
+for dpi in 72 600; do
+  set_dpi "$dpi"
+  pointer_to 900 700
+  start_saver /s
+  wait_for_fullscreen_window 20
+  wait_for_clock 10 "dpi$dpi" --geometry="${scaled[96]}" --full-blocks --only-black
+  log "ok: at a LogPixels of $dpi the clock shows $SHOWN_TIME at $SHOWN_POS in blocks of ${scaled[96]}"
+  xdotool key space
+  wait_for_saver_end 10 || fail "the saver did not end on a key press"
+  check_no_saver_left
 done
 
 # The dialog, at 96 and at 192 DPI.

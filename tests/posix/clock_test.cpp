@@ -58,6 +58,25 @@ TEST(ClockFields, BrokenDownTimesHaveTheFieldsOfATimeOfDay) {
     EXPECT_EQ(t.milliseconds, 987);
 }
 
+// The step the kernel is asked for is the step fine tuning chose, sign and
+// all, in whole seconds: an offset added to the clock (not a time to set,
+// not a slew), its nanoseconds 0 as the kernel wants them also for a step
+// back.
+TEST(ClockStep, TheRequestAddsTheStepToTheClock) {
+    const int64_t steps[] = {1, -1, -2, 3, 300, -300, 0, 2147483647, -2147483648LL, 86400LL * 365 * 40};
+    for (const int64_t seconds : steps) {
+        const timex r = clockStepRequest(seconds);
+        EXPECT_EQ(r.modes, static_cast<unsigned>(ADJ_SETOFFSET | ADJ_NANO)) << seconds;
+        EXPECT_EQ(static_cast<int64_t>(r.time.tv_sec), seconds);
+        EXPECT_EQ(r.time.tv_usec, 0) << seconds;
+        // Nothing else that would change how the clock runs.
+        EXPECT_EQ(r.offset, 0) << seconds;
+        EXPECT_EQ(r.freq, 0) << seconds;
+        EXPECT_EQ(r.status, 0) << seconds;
+        EXPECT_EQ(r.tick, 0) << seconds;
+    }
+}
+
 // The right to set the clock is asked of the kernel; asking sets nothing.
 // The kernel's own account of it is the CapEff line of /proc/self/status.
 bool capEffHoldsSysTime() {

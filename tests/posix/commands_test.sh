@@ -7,8 +7,15 @@
 #    machine-wide file that could have been forged is not used;
 #  - the real vexo32 --fine-tune without the right to set the clock, and
 #    with fine tuning off: neither comes near the clock;
+#  - vexo32 --fine-tune by a user other than root: told that it runs as
+#    root, status 9, before anything is touched;
 #  - settings files that are no files (a FIFO, a device, a folder, 2 MiB)
 #    and UTF-16 exports: read or refused at once, with the defaults;
+#  - a read-only home, one that does not exist, an unreadable user.reg
+#    and a file that is no settings file: the designed defaults, what is
+#    wrong told once, and --show says where the values came from; --set
+#    changes nothing (over the last one unless given --replace);
+#  - a value of 100000 characters, echoed cut to 80;
 #  - 20 vexo32 --set at once, every change kept.
 #
 # No clock is set: the real vexo32 only runs where it may not set it, or
@@ -47,7 +54,8 @@ run() {
   timeout 20 "$@" >"$work/$name.out" 2>"$work/$name.err"
   status=$?
   out="$(cat "$work/$name.out")"
-  err="$(cat "$work/$name.err")"
+  # Without a display --show and --set say once that they fit to none.
+  err="$(grep -v '^vexo32: cannot open the X display (DISPLAY is not set): the sizes are not fitted to a screen$' "$work/$name.err")"
 }
 
 now=1766232000 # 2026-12-20 12:00:00 UTC
@@ -107,6 +115,7 @@ cases=(
   "10 s a day over 30 days|$now right|1 1000 $((now - 30 * day)) 0 0|0|300 12:05:00|1 $now 0 300|"
   "too near midnight|$((now + 43130)) right|1 400 $((now + 43130 - day)) 0 0|7||1 $((now + 43130 - day)) 0 0|"
   "just inside midnight's bounds|$((now + 43130)) right|1 300 $((now + 43130 - day)) 0 0|0|3 23:58:53|1 $((now + 43130)) 0 3|"
+  "not root|$now right user|1 150 $((now - day)) 0 0|9||1 $((now - day)) 0 0|vexo32: Vexo: Cannot fine-tune the clock: fine tuning runs as root, as vexo32-finetune.timer starts it every hour (sudo vexo32 --fine-tune makes one check now); nothing was done"
   "the clock refuses|$now right refuse|1 150 $((now - day)) 0 0|1||0 $now 4320000 1|vexo32: Vexo: Cannot adjust CMOS clock. Finetuning is disabled now."
 )
 for c in "${cases[@]}"; do
@@ -146,6 +155,18 @@ elif [ "$(steps)" != "1 12:00:01" ] || [ "$(cat "$machine")" != "$before" ]; the
   fail "a failed save: stepped '$(steps)', the file changed"
 else
   pass "--fine-tune, a save that fails: status 1, 'Cannot save settings.', the step stays"
+fi
+
+# Not root: nothing is touched, not even a machine-wide file that would
+# keep a reader waiting, and no lock is taken.
+clock "$now" right user
+rm -rf "$VEXO32_MACHINE_DIR" && mkdir -p "$VEXO32_MACHINE_DIR" && mkfifo "$machine"
+run tune "$fake" --fine-tune
+if [ "$status" -ne 9 ] || [ "$out" != "fine tuning: not run as root: nothing done" ] ||
+  [ "$(ls -A "$VEXO32_MACHINE_DIR")" != machine.reg ]; then
+  fail "--fine-tune not as root: status $status, printed '$out', left $(ls -A "$VEXO32_MACHINE_DIR" | tr '\n' ' ')"
+else
+  pass "--fine-tune not as root: status 9 before anything is read, locked or written"
 fi
 
 # Two runs at once, each step taking half a second: the lock lets one
@@ -216,36 +237,42 @@ fi
 
 # --- the real vexo32 --fine-tune, which never reaches the clock here ------
 
+# As root (here, or a child that stays root without the right) and as
+# another user, who is told that fine tuning runs as root.
+as_other=()
+$root && as_other=(setpriv --reuid=$user --regid=$user --clear-groups --inh-caps=-all --bounding-set=-all)
 machine_file 0 150 $((now - day)) 0 0
-run real "$vexo32" --fine-tune
-[ "$status" -eq 3 ] && [ "$out" = "fine tuning: off" ] || fail "vexo32 --fine-tune with fine tuning off: status $status, '$out' '$err'"
-[ "$status" -eq 3 ] && pass "vexo32 --fine-tune with fine tuning off: status 3"
-# Without the right: another user without capabilities (or this one,
-# which has none), on a machine-wide folder of his own.
-no_right=()
-if $root; then
-  no_right=(setpriv --reuid=$user --regid=$user --clear-groups --inh-caps=-all --bounding-set=-all)
-elif grep -q '^CapEff:[[:space:]]*0*$' /proc/self/status; then
-  no_right=(env)
-fi
-if [ "${#no_right[@]}" -gt 0 ]; then
-  machine_file 1 150 $((now - day)) 0 0
-  $root && chown -R $user "$VEXO32_MACHINE_DIR"
-  run real "${no_right[@]}" "$vexo32" --fine-tune
-  if [ "$status" -ne 4 ] || [ "$(stored Last)" != "$((now - day))" ]; then
-    fail "vexo32 --fine-tune without the right: status $status, '$out' '$err'"
-  else
-    pass "vexo32 --fine-tune without the right to set the clock: status 4, nothing changed"
-  fi
-  $root && chown -R 0 "$VEXO32_MACHINE_DIR"
+run real "${as_other[@]}" "$vexo32" --fine-tune
+if [ "$status" -ne 9 ] || [ "$out" != "fine tuning: not run as root: nothing done" ] ||
+  [[ "$err" != "vexo32: Vexo: Cannot fine-tune the clock: fine tuning runs as root"* ]]; then
+  fail "vexo32 --fine-tune as a user other than root: status $status, '$out' '$err'"
 else
-  echo "skip  vexo32 --fine-tune without the right (this user holds capabilities)"
+  pass "vexo32 --fine-tune as a user other than root: status 9, told that it runs as root"
+fi
+if $root; then
+  run real "$vexo32" --fine-tune
+  [ "$status" -eq 3 ] && [ "$out" = "fine tuning: off" ] || fail "vexo32 --fine-tune with fine tuning off: status $status, '$out' '$err'"
+  [ "$status" -eq 3 ] && pass "vexo32 --fine-tune with fine tuning off: status 3"
+  # Root without the right: a child whose bounding set holds no capability.
+  machine_file 1 150 $((now - day)) 0 0
+  run real setpriv --inh-caps=-all --bounding-set=-all "$vexo32" --fine-tune
+  if [ "$status" -ne 4 ] || [ "$(stored Last)" != "$((now - day))" ]; then
+    fail "vexo32 --fine-tune as root without the right: status $status, '$out' '$err'"
+  else
+    pass "vexo32 --fine-tune as root without the right to set the clock: status 4, nothing changed"
+  fi
+else
+  echo "skip  the real vexo32 --fine-tune as root (needs root)"
 fi
 
 # --- settings files that are no files -----------------------------------
 
 userfile="$XDG_CONFIG_HOME/vexo32/user.reg"
-defaults="$("$vexo32" --show 2>/dev/null)"
+# --show's NAME=VALUE lines, without its comments.
+values() { grep -v '^# ' <<<"$1"; }
+# Its per-user ones.
+user_values() { values "$1" | head -10; }
+defaults="$(values "$("$vexo32" --show 2>/dev/null)")"
 big_file() { head -c 2097152 /dev/zero | tr '\0' ';' >"$1"; }
 utf16() { printf '\xff\xfe'; printf "$1" | iconv -f UTF-8 -t UTF-16LE; }
 export_v5='Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Screen Saver.Vexo]\r\n"xSize"=dword:00000028\r\n'
@@ -269,8 +296,8 @@ for c in "${nofiles[@]}"; do
     continue
   fi
   run show "$vexo32" --show
-  if [ "$status" -ne 0 ] || [ "$out" != "$defaults" ] ||
-    [[ "$err" != *"vexo32: Vexo: $userfile is not used: $reason; its settings take their defaults"* ]]; then
+  if [ "$status" -ne 0 ] || [ "$(values "$out")" != "$defaults" ] ||
+    [[ "$err" != *"vexo32: Vexo: Cannot load settings: $userfile: $reason; it is left as it is, and its settings take their defaults"* ]]; then
     fail "user.reg as $name: status $status, said '$err'"
   else
     pass "user.reg as $name: the defaults, and '$reason'"
@@ -287,6 +314,82 @@ if ! grep -qx 'xSize=40' "$work/show.out" || [ "$status" -ne 0 ] ||
   fail "a UTF-16 export: shown '$(cat "$work/show.out" | head -1)', --set status $status"
 else
   pass "a UTF-16 export of regedit is read, and --set writes it back as UTF-16"
+fi
+
+# --- settings that cannot be read or made: the designed defaults ---------
+
+# A read-only home, one that does not exist, and a user.reg that cannot
+# be read give the defaults; only the last is told, naming the file and
+# the reason. Modes bind a user other than root: as root these run as
+# user 65534 (and a folder of his own), otherwise as this user.
+as_user=()
+$root && as_user=(setpriv --reuid=$user --regid=$user --clear-groups)
+homes="$work/homes"
+rm -rf "$homes" && mkdir -p "$homes/read-only" "$homes/unreadable/.config/vexo32" "$homes/parent"
+printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Screen Saver.Vexo]\n"xSize"=dword:00000028\n' \
+  >"$homes/unreadable/.config/vexo32/user.reg"
+$root && chown -R $user "$homes"
+chmod 555 "$homes/read-only" "$homes/parent"
+chmod 000 "$homes/unreadable/.config/vexo32/user.reg"
+unreadable_file="$homes/unreadable/.config/vexo32/user.reg"
+# NAME | HOME | what is said | where the values came from
+homes_cases=(
+  "a read-only home|$homes/read-only||the defaults: $homes/read-only/.config/vexo32/user.reg does not exist; its folder $homes/read-only/.config/vexo32 cannot be made: Permission denied"
+  "a home that does not exist|$homes/parent/gone||the defaults: $homes/parent/gone/.config/vexo32/user.reg does not exist; its folder $homes/parent/gone/.config/vexo32 cannot be made: Permission denied"
+  "an unreadable user.reg|$homes/unreadable|vexo32: Vexo: Cannot load settings: $unreadable_file: Permission denied; it is left as it is, and its settings take their defaults|the defaults: $unreadable_file cannot be read: Permission denied"
+)
+for c in "${homes_cases[@]}"; do
+  IFS='|' read -r name home said source <<<"$c"
+  run show env -u XDG_CONFIG_HOME HOME="$home" "${as_user[@]}" "$vexo32" --show
+  if [ "$status" -ne 0 ] || [ "$(user_values "$out")" != "$(user_values "$defaults")" ] || [ "$err" != "$said" ] ||
+    ! grep -qxF "# per user (xSize xSpace xSpace2 ySize ySpace ySpace5 doRect Speed Gravity Color): $source" <<<"$out"; then
+    fail "--show with $name: status $status, said '$err', printed '$out'"
+  else
+    pass "--show with $name: the defaults${said:+, told once}, and where they came from"
+  fi
+  run set env -u XDG_CONFIG_HOME HOME="$home" "${as_user[@]}" "$vexo32" --set Speed=30
+  if [ "$status" -ne 1 ] || [[ "$err" != *"vexo32: Cannot save settings: "*"; nothing was changed"* ]]; then
+    fail "--set with $name: status $status, said '$err'"
+  else
+    pass "--set with $name: status 1, nothing changed"
+  fi
+done
+[ -z "$(ls -A "$homes/read-only")" ] && [ ! -e "$homes/parent/gone" ] || fail "something was made in a home that may not be written"
+
+# A file that is no settings file: told once and ignored; --set leaves it
+# as it is (status 1) unless given --replace.
+rm -rf "$XDG_CONFIG_HOME" "$VEXO32_MACHINE_DIR"
+mkdir -p "$XDG_CONFIG_HOME/vexo32"
+printf 'my notes about the clock\nxSize=40\n' >"$userfile"
+cp "$userfile" "$work/junk.before"
+run show "$vexo32" --show
+junk_said="vexo32: Vexo: Cannot load settings: $userfile: it is not a settings file: it does not begin with REGEDIT4; it is left as it is, and its settings take their defaults"
+if [ "$status" -ne 0 ] || [ "$(user_values "$out")" != "$(user_values "$defaults")" ] || [ "$err" != "$junk_said" ]; then
+  fail "--show over a file that is no settings file: status $status, said '$err'"
+else
+  pass "--show over a file that is no settings file: the defaults, told once"
+fi
+run set "$vexo32" --set Speed=30
+if [ "$status" -ne 1 ] || ! cmp -s "$userfile" "$work/junk.before" ||
+  [[ "$err" != *"vexo32: Cannot save settings: $userfile: it is not a settings file: it does not begin with REGEDIT4 (--set --replace puts a new one in its place); nothing was changed"* ]]; then
+  fail "--set over a file that is no settings file: status $status, said '$err'"
+else
+  pass "--set over a file that is no settings file: status 1, the file as it was"
+fi
+run set "$vexo32" --set --replace Speed=30
+if [ "$status" -ne 0 ] || [ "$(head -1 "$userfile")" != REGEDIT4 ] || ! grep -qx '"Speed"=dword:0000001e' "$userfile"; then
+  fail "--set --replace over a file that is no settings file: status $status, said '$err', made '$(cat "$userfile")'"
+else
+  pass "--set --replace puts a settings file in its place"
+fi
+
+# A value of any length comes back cut to 80 characters.
+long="$(head -c 100000 /dev/zero | tr '\0' '9')"
+run long "$vexo32" --speed "$long"
+if [ "$status" -ne 2 ] || [ "$(wc -c <"$work/long.err")" -gt 300 ] || [[ "$err" != *"99999…'"* ]]; then
+  fail "a value of 100000 characters: status $status, $(wc -c <"$work/long.err") bytes said"
+else
+  pass "a value of 100000 characters is echoed cut to 80: status 2, $(wc -c <"$work/long.err") bytes said"
 fi
 
 # --- 20 --set at once ---------------------------------------------------

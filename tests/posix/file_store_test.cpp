@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "core/ports/settings_store.h"
 #include "core/settings/drift_text.h"
@@ -271,9 +272,9 @@ TEST_F(FileStore, WithoutTheMachineWideKeyItsValuesTakeTheirDefaultsAndASaveFail
         std::string message;
     } cases[] = {
         {other, ""},
-        {unusable, "vexo32: Vexo: " + unusable +
-                       "/machine.reg is not used: it is a folder, not a regular file; its settings take their "
-                       "defaults\n"},
+        {unusable, "vexo32: Vexo: Cannot load settings: " + unusable +
+                       "/machine.reg: it is a folder, not a regular file; it is left as it is, and its settings "
+                       "take their defaults\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -296,20 +297,91 @@ TEST_F(FileStore, WithoutTheMachineWideKeyItsValuesTakeTheirDefaultsAndASaveFail
     EXPECT_TRUE(exists(unusable + "/machine.reg")) << "nothing is written over what is there";
 }
 
-TEST_F(FileStore, WithoutThePerUserKeyALoadChangesNothingAndASaveWritesNothing) {
-    blockFolder(userFolder());
-    settings = kOther;
-    testing::internal::CaptureStderr();
-    loadSettings();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vexo32: Vexo: Cannot load settings\n");
-    EXPECT_TRUE(same(settings, kOther));
-
-    testing::internal::CaptureStderr();
-    EXPECT_NE(saveSettings(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vexo32: Vexo: Cannot save settings\n");
-    regtext::Value v;
-    EXPECT_FALSE(regtext::findValue(regtext::parseDocument(readText(machineFile())), kMachineKey, "Tune", v))
-        << "nothing machine-wide either";
+// Reading never needs to write: a per-user file that is missing where its
+// folder cannot be made (a file in its place, a home that is read-only or
+// not there), or that is there and cannot be read, gives the designed
+// defaults, not the record's initial values; only the unreadable file is
+// told, once, with its name and the reason. Nothing is made or written in
+// the user's place. Read-only folders and files bind only a user other
+// than root: as root those cases run in a child that becomes user 65534.
+TEST_F(FileStore, WithoutAUsablePerUserFileALoadGivesTheDefaults) {
+    const std::string home = temp() + "/home";
+    const std::string readOnly = temp() + "/read-only";
+    const std::string unreadable = temp() + "/unreadable";
+    const struct {
+        const char* what;
+        std::function<void()> make;  // before the load, by this process
+        std::string configHome;      // XDG_CONFIG_HOME; empty: unset, HOME as set below
+        std::string homeFolder;
+        bool asUser;         // only binds a user other than root
+        std::string told;    // what is said, after "vexo32: Vexo: "
+        std::string source;  // storeSourceOf's start
+    } cases[] = {
+        {"a file in place of the folder", [&] { blockFolder(userFolder()); }, temp() + "/config", home, false, "",
+         "the defaults: " + userFile() + " does not exist; its folder " + userFolder() +
+             " cannot be made: Not a directory"},
+        {"a read-only home",
+         [&] {
+             ASSERT_EQ(files::makeFolders(readOnly, files::Trust::Own), 0);
+             ASSERT_EQ(chmod(readOnly.c_str(), 0555), 0);
+         },
+         "", readOnly, true, "",
+         "the defaults: " + readOnly + "/.config/vexo32/user.reg does not exist; its folder " + readOnly +
+             "/.config/vexo32 cannot be made: Permission denied"},
+        {"a home that does not exist", [] {}, "", temp() + "/read-only-parent/gone", true, "",
+         "the defaults: " + temp() + "/read-only-parent/gone/.config/vexo32/user.reg does not exist; its folder " +
+             temp() + "/read-only-parent/gone/.config/vexo32 cannot be made: Permission denied"},
+        {"a user.reg that cannot be read",
+         [&] {
+             ASSERT_EQ(files::makeFolders(unreadable + "/vexo32", files::Trust::Own), 0);
+             writeText(unreadable + "/vexo32/user.reg",
+                       std::string("REGEDIT4\n\n[") + kUserKey + "]\n\"xSize\"=dword:00000028\n");
+             if (geteuid() == 0) chownTree(unreadable, 65534);
+             ASSERT_EQ(chmod((unreadable + "/vexo32/user.reg").c_str(), 0), 0);
+         },
+         unreadable, home, true,
+         "Cannot load settings: " + unreadable +
+             "/vexo32/user.reg: Permission denied; it is left as it is, and its settings take their defaults\n",
+         "the defaults: " + unreadable + "/vexo32/user.reg cannot be read: Permission denied"},
+    };
+    ASSERT_EQ(chmod(temp().c_str(), 0755), 0);
+    ASSERT_EQ(files::makeFolders(temp() + "/read-only-parent", files::Trust::Own), 0);
+    ASSERT_EQ(chmod((temp() + "/read-only-parent").c_str(), 0555), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        if (c.configHome.empty()) {
+            unsetenv("XDG_CONFIG_HOME");
+        } else {
+            setVariable("XDG_CONFIG_HOME", c.configHome);
+        }
+        setVariable("HOME", c.homeFolder);
+        const auto load = [&] {
+            settings = kOther;
+            testing::internal::CaptureStderr();
+            loadSettings();
+            loadSettings();  // told once
+            const std::string told = testing::internal::GetCapturedStderr();
+            if (told != (c.told.empty() ? "" : "vexo32: Vexo: " + c.told)) {
+                std::fprintf(stderr, "said: %s\n", told.c_str());
+                return 3;
+            }
+            if (!sameUserPart(settings, kDefaults)) return 4;
+            if (storeSourceOf(StoreScope::User).rfind(c.source, 0) != 0) {
+                std::fprintf(stderr, "source: %s\n", storeSourceOf(StoreScope::User).c_str());
+                return 5;
+            }
+            return 0;
+        };
+        if (!c.asUser || geteuid() != 0) {
+            EXPECT_EQ(load(), 0) << "3: what is said, 4: not the defaults, 5: the source";
+        } else {
+            EXPECT_EQ(runAs(65534, load), 0) << "3: what is said, 4: not the defaults, 5: the source";
+        }
+        EXPECT_FALSE(exists(home)) << "nothing is made in the user's place";
+        EXPECT_FALSE(exists(readOnly + "/.config"));
+    }
+    EXPECT_EQ(readText(temp() + "/config"), "not a folder\n");
 }
 
 // A person may keep user.reg elsewhere, behind a link: his saves replace
@@ -344,8 +416,9 @@ TEST_F(FileStore, AUsersSaveReplacesTheFileALinkNamesAndRootWritesNothingThrough
     testing::internal::CaptureStderr();
     settings = kSample;
     loadSettings();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(userFile() + " is not used: it is a symbolic link"),
-              std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("Cannot load settings: " + userFile() + ": it is a symbolic link"),
+        std::string::npos);
     EXPECT_TRUE(sameUserPart(settings, kDefaults));
     settings = kSample;
     saveSettings();

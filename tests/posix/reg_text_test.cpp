@@ -246,4 +246,58 @@ TEST(RegText, Utf16ThatDoesNotDecodeIsRefusedWithTheReason) {
     }
 }
 
+// A file is a settings file when it begins as an export does; anything
+// else (a note, a file of another program, bytes) is none, and is told so.
+TEST(RegText, OnlyAnExportIsASettingsFile) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool settings;
+    } cases[] = {
+        {"REGEDIT4", "REGEDIT4\n\n[" + kKey + "]\n", true},
+        {"in any case, with blanks", "  regedit4 \r\n", true},
+        {"after blank lines", "\n\r\n\t\nREGEDIT4\n", true},
+        {"after a UTF-8 mark", "\xEF\xBB\xBFREGEDIT4\n", true},
+        {"regedit's UTF-16 export", utf16("Windows Registry Editor Version 5.00\r\n", false), true},
+        {"empty", "", true},
+        {"blank lines only", "\n  \r\n", true},
+        {"a note", "my clock settings\nxSize=40\n", false},
+        {"a section without the first line", "[" + kKey + "]\n\"xSize\"=dword:00000028\n", false},
+        {"REGEDIT4 later", "; note\nREGEDIT4\n", false},
+        {"REGEDIT5", "REGEDIT5\n", false},
+        {"bytes",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\x00\x00",
+                     9),
+         false},
+        {"UTF-16 text of another kind", utf16("hello\r\n", true), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        regtext::Document doc;
+        doc.lines = {"before"};
+        std::string reason;
+        EXPECT_EQ(regtext::readDocument(c.bytes, doc, reason), c.settings);
+        if (c.settings) continue;
+        EXPECT_EQ(reason, "it is not a settings file: it does not begin with REGEDIT4");
+        EXPECT_EQ(doc.lines, std::vector<std::string>{"before"}) << "a refused file leaves the document alone";
+    }
+}
+
+// A value set in a blank file makes an export of it.
+TEST(RegText, AValueSetInABlankFileMakesAnExport) {
+    for (const char* blank : {"", "\n", " \n\n"}) {
+        SCOPED_TRACE(std::string("'") + blank + "'");
+        regtext::Document doc;
+        std::string reason;
+        ASSERT_TRUE(regtext::readDocument(blank, doc, reason)) << reason;
+        EXPECT_TRUE(regtext::isBlankDocument(doc));
+        regtext::setDword(doc, kKey, "xSize", 40);
+        EXPECT_FALSE(regtext::isBlankDocument(doc));
+        EXPECT_EQ(regtext::documentText(doc), inKey("\"xSize\"=dword:00000028"));
+        regtext::Document again;
+        EXPECT_TRUE(regtext::readDocument(regtext::documentText(doc), again, reason)) << reason;
+    }
+}
+
 }  // namespace

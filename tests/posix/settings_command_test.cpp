@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/settings/store.h"
+#include "platform/posix/screen.h"
 #include "platform/posix/settings_command.h"
 #include "platform/posix/settings_files.h"
 #include "platform/posix/settings_store.h"
@@ -40,10 +41,19 @@ class Captured {
     std::FILE* file_;
 };
 
-std::string shown() {
+// What --show printed: its NAME=VALUE lines, or (comments) the lines
+// after them that start with "# ".
+std::string shown(bool comments = false) {
     Captured out;
     EXPECT_EQ(showSettings(out.file()), 0);
-    return out.text();
+    std::string lines, text = out.text();
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start) + 1;
+        const std::string line = text.substr(start, end - start);
+        if ((line.rfind("# ", 0) == 0) == comments) lines += line;
+        start = end;
+    }
+    return lines;
 }
 
 int set(const std::vector<std::string>& assignments, std::string* errors = nullptr, bool mayTuneClock = true,
@@ -118,9 +128,13 @@ TEST_F(SettingsCommand, SetSavesNormalisedAndSaysWhatItStored) {
     std::string errors, stored;
     EXPECT_EQ(set({"xSize=200", "doRect=1", "Color=#ff8000", "Speed=250", "Tune=1.50"}, &errors, true, &stored), 0)
         << errors;
-    EXPECT_EQ(errors, "");
+    EXPECT_EQ(errors,
+              "vexo32: xSize 200 -> 162 to fit its limits on 1024x768\n"
+              "vexo32: xSpace 8 -> 0 to fit xSize=200 on 1024x768\n"
+              "vexo32: xSpace2 30 -> 22 to fit xSize=200 on 1024x768\n"
+              "vexo32: Speed 250 -> 100 to fit its limits on 1024x768\n");
     // The named ones and what normalising moved with them.
-    EXPECT_EQ(stored, "xSize=162\nxSpace=0\nxSpace2=22\ndoRect=1\nSpeed=100\nColor=0x0080ff\nTune=1.50\n");
+    EXPECT_EQ(stored, "xSize=162\nxSpace=0\nxSpace2=22\ndoRect=1\nSpeed=100\nColor=#ff8000\nTune=1.50\n");
     EXPECT_EQ(shown(),
               "xSize=162\nxSpace=0\nxSpace2=22\nySize=20\nySpace=2\nySpace5=15\ndoRect=1\nSpeed=100\nGravity=-2\n"
               "Color=0x0080ff\nFine=0\nTune=1.50\nLast=0\nRest=0\nSum=0\n");
@@ -186,7 +200,8 @@ TEST_F(SettingsCommand, AChangeThatCannotBeStoredMachineWideChangesNothing) {
         std::string errors;
         const std::string before = shown();
         if (set({"Speed=31", "Tune=1.00"}, &errors) != 1) return 3;
-        if (errors.find("Tune is kept machine-wide in " + readOnly + "/machine.reg") == std::string::npos) return 4;
+        if (errors.find("Cannot save settings: " + readOnly + "/machine.reg (which holds Tune): ") == std::string::npos)
+            return 4;
         if (errors.find("nothing was changed") == std::string::npos) return 5;
         if (exists(readOnly + "/machine.reg") != withFile) return 6;
         if (shown() != before) return 7;  // Speed not saved either
@@ -210,7 +225,7 @@ TEST_F(SettingsCommand, WithoutThePerUserFolderNothingIsSaved) {
     writeText(temp() + "/config", "a file where a folder should be\n");
     std::string errors;
     EXPECT_EQ(set({"Speed=30", "Tune=1.00"}, &errors), 1);
-    EXPECT_NE(errors.find("the settings of this user cannot be saved in " + userFile()), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Cannot save settings: " + userFile() + ": "), std::string::npos) << errors;
     EXPECT_NE(errors.find("nothing was changed"), std::string::npos) << errors;
     EXPECT_FALSE(exists(machineFile()));
 }
@@ -240,7 +255,8 @@ TEST_F(SettingsCommand, AChangeThatDoesNotReachTheDiskIsNamedAndFails) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.assignments.front());
         EXPECT_EQ(setWithoutRoomOnTheDisk(c.assignments),
-                  std::string("status 1\n--- out\n--- err\nvexo32: could not save ") + c.notSaved + "\n");
+                  std::string("status 1\n--- out\n--- err\nvexo32: Cannot save settings: ") + c.notSaved +
+                      " did not reach the disk\n");
         EXPECT_EQ(readText(userFile()), user);
         EXPECT_EQ(readText(machineFile()), machine);
     }
@@ -262,9 +278,11 @@ TEST_F(SettingsCommand, AMachineFileThatIsALinkOrAnotherUsersIsNeverWritten) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(set({"Tune=2.00"}, &errors), 1);
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("Tune is kept machine-wide in " + machine), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Cannot save settings: " + machine + " (which holds Tune): "), std::string::npos) << errors;
     EXPECT_NE(errors.find("it is a symbolic link"), std::string::npos) << errors;
-    EXPECT_NE(told.find("vexo32: Vexo: " + machine + " is not used: it is a symbolic link"), std::string::npos) << told;
+    EXPECT_NE(told.find("vexo32: Vexo: Cannot load settings: " + machine + ": it is a symbolic link"),
+              std::string::npos)
+        << told;
     EXPECT_EQ(readText(target), "root's own file\n");
     struct stat st;
     ASSERT_EQ(lstat(machine.c_str(), &st), 0);
@@ -279,6 +297,119 @@ TEST_F(SettingsCommand, AMachineFileThatIsALinkOrAnotherUsersIsNeverWritten) {
     EXPECT_NE(errors.find("it belongs to user 65534, not to root"), std::string::npos) << errors;
     EXPECT_EQ(readText(machine), before);
     EXPECT_NE(shown().find("Tune=0.00\n"), std::string::npos) << "and it is not believed";
+}
+
+// --show says where the values came from: each file, or why its values
+// are the defaults, and the screen they are fitted to.
+TEST_F(SettingsCommand, ShowSaysWhereTheValuesCameFrom) {
+    const std::string perUser = "# per user (xSize xSpace xSpace2 ySize ySpace ySpace5 doRect Speed Gravity Color): ";
+    const std::string machineWide = "# machine-wide (Fine Tune Last Rest Sum): ";
+    setFullScreenSize(1920, 1080);
+    EXPECT_EQ(shown(true), perUser + "the defaults: " + userFile() + " is new\n" + machineWide +
+                               "the defaults: " + machineFile() + " does not exist\n# sizes fitted to 1920x1080\n");
+    ASSERT_EQ(set({"Tune=1.00"}), 0);
+    EXPECT_EQ(shown(true),
+              perUser + userFile() + "\n" + machineWide + machineFile() + "\n# sizes fitted to 1920x1080\n");
+    writeText(userFile(), "my own notes\n");
+    testing::internal::CaptureStderr();
+    std::string defaults = kDefaultsShown;
+    defaults.replace(defaults.find("Tune=0.00"), 9, "Tune=1.00");
+    EXPECT_EQ(shown(), defaults);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown(true).substr(0, shown(true).find('\n') + 1),
+              perUser + "the defaults: " + userFile() +
+                  " is not used: it is not a settings file: it does not begin with REGEDIT4\n");
+    EXPECT_EQ(told, "vexo32: Vexo: Cannot load settings: " + userFile() +
+                        ": it is not a settings file: it does not begin with REGEDIT4; it is left as it is, and its "
+                        "settings take their defaults\n");
+    EXPECT_EQ(readText(userFile()), "my own notes\n");
+}
+
+// --set over a file that is no settings file: refused, naming the file,
+// with nothing changed, unless asked to replace it; then the file is an
+// export that holds the change.
+TEST_F(SettingsCommand, AFileThatIsNoSettingsFileIsReplacedOnlyWhenAsked) {
+    ASSERT_EQ(set({"Tune=1.00"}), 0);
+    std::vector<std::string> files = {userFile()};
+    if (geteuid() == 0) files.push_back(machineFile());  // only root writes the machine-wide one
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(set({"Speed=14", "Tune=1.00"}), 0);
+        writeText(file,
+                  "\x7f"
+                  "ELF junk\n");
+        const std::string user = readText(userFile()), machine = readText(machineFile());
+        std::string errors, stored;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(set({"Speed=30", "Tune=2.00"}, &errors, true, &stored), 1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find("Cannot save settings: " + file + (file == machineFile() ? " (which holds Tune)" : "") +
+                              ": it is not a settings file: it does not begin with REGEDIT4 (--set --replace puts a "
+                              "new one in its place)"),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find("; nothing was changed\n"), std::string::npos) << errors;
+        EXPECT_EQ(stored, "");
+        EXPECT_EQ(readText(userFile()), user);
+        EXPECT_EQ(readText(machineFile()), machine);
+
+        Captured out, err;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(setSettings({"Speed=30", "Tune=2.00"}, true, out.file(), err.file(), true), 0) << err.text();
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("vexo32: Vexo: Replacing " + file + ": it is not a settings file"), std::string::npos)
+            << told;
+        EXPECT_EQ(readText(file).rfind("REGEDIT4\n", 0), 0u) << readText(file);
+        EXPECT_NE(shown().find("Speed=30\n"), std::string::npos);
+        EXPECT_NE(shown().find("Tune=2.00\n"), std::string::npos);
+        replaceForeignFiles(false);
+    }
+}
+
+// What fitting the layout to the screen changes besides the value asked
+// is told, with the value as it was and as it is; a colour is answered in
+// the form it was given.
+TEST_F(SettingsCommand, SetTellsWhatItChangedToFit) {
+    setFullScreenSize(1920, 1080);
+    const struct {
+        std::vector<std::string> asked;
+        const char* told;    // on standard error
+        const char* stored;  // on standard output
+    } cases[] = {
+        {{"Speed=20"}, "", "Speed=20\n"},
+        {{"xSpace=639"},
+         "vexo32: xSize 25 -> 6 to fit xSpace=639 on 1920x1080\n"
+         "vexo32: xSpace 639 -> 620 to fit its limits on 1920x1080\n"
+         "vexo32: xSpace2 30 -> 11 to fit xSpace=639 on 1920x1080\n",
+         "xSize=6\nxSpace=620\nxSpace2=11\n"},
+        {{"xSize=25", "xSpace=8", "xSpace2=30", "Speed=250"},
+         "vexo32: Speed 250 -> 100 to fit its limits on 1920x1080\n",
+         "xSize=25\nxSpace=8\nxSpace2=30\nSpeed=100\n"},
+        {{"Color=#ff8000"}, "", "Color=#ff8000\n"},
+        {{"Color=0x0080ff", "Speed=14"}, "", "Speed=14\nColor=0x0080ff\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked[0]);
+        std::string errors, stored;
+        EXPECT_EQ(set(c.asked, &errors, true, &stored), 0) << errors;
+        EXPECT_EQ(errors, c.told);
+        EXPECT_EQ(stored, c.stored);
+    }
+    std::string errors, stored;
+    ASSERT_EQ(set({"xSpace=8", "ySpace=2", "ySize=20", "ySpace5=15"}, &errors), 0) << errors;
+    ASSERT_EQ(set({"ySpace=215"}, &errors, true, &stored), 0);
+    EXPECT_NE(errors.find("vexo32: ySize 20 -> "), std::string::npos) << errors;
+    EXPECT_NE(errors.find(" to fit ySpace=215 on 1920x1080\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("vexo32: ySpace5 15 -> "), std::string::npos) << errors;
+
+    // Stored values that a smaller screen no longer holds, whatever is named.
+    ASSERT_EQ(set({"xSize=300", "xSpace=8", "xSpace2=30", "ySize=20", "ySpace=2", "ySpace5=15"}, &errors), 0) << errors;
+    setFullScreenSize(1024, 768);
+    EXPECT_EQ(set({"Speed=20"}, &errors, true, &stored), 0);
+    EXPECT_EQ(errors,
+              "vexo32: xSize 300 -> 162 to fit on 1024x768\nvexo32: xSpace 8 -> 0 to fit on 1024x768\n"
+              "vexo32: xSpace2 30 -> 22 to fit on 1024x768\n");
+    EXPECT_EQ(stored, "xSize=162\nxSpace=0\nxSpace2=22\nSpeed=20\n");
 }
 
 }  // namespace

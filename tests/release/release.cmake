@@ -1,5 +1,9 @@
 # What a release rests on (label release): the one version, VERSION, is
 # what each artefact of this build states (tests/release/version_test.sh).
+# Natively also: the version checked before anything is built
+# (version_check), scripts/release.sh, which cannot half-fail
+# (release_script; neither builds anything), and the Debian package that
+# cpack makes, dated by the commit (package_dates).
 # Included by tests/CMakeLists.txt in every build.
 set(release_dir ${CMAKE_CURRENT_SOURCE_DIR}/release)
 set(release_version ${release_dir}/version_test.sh --source ${PROJECT_SOURCE_DIR})
@@ -19,4 +23,11 @@ else()
   vexo_test(release_version release
             COMMAND bash ${release_version} --changelog --vexo32 $<TARGET_FILE:vexo32>
                     --man-page ${CMAKE_BINARY_DIR}/vexo32.6x.gz)
+  vexo_test(version_check release COMMAND bash ${release_dir}/version_check_test.sh ${PROJECT_SOURCE_DIR})
+  vexo_test(release_script release
+            COMMAND bash ${release_dir}/release_script_test.sh ${PROJECT_SOURCE_DIR})
+  # cpack writes install_manifest.txt, as the install tests do.
+  vexo_test(package_dates release LOCK install
+            COMMAND bash ${release_dir}/package_dates_test.sh ${CMAKE_CPACK_COMMAND}
+                    ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${PROJECT_SOURCE_DIR})
 endif()

@@ -253,6 +253,33 @@ TEST_F(SaverDisplay, AStartAtSecondZeroDrawsNothingUntilTheSecondChanges) {
     EXPECT_FALSE(saverWindow.fullRedraw);
 }
 
+// A saver started afresh (a window of a new size) shows the time at once,
+// at second 0 as at any other, in a plain and an overlapping layout.
+TEST_F(SaverDisplay, AFreshStartShownAtOnceDrawsTheTimeWhateverTheSecond) {
+    struct Case {
+        const char* what;
+        Settings settings;
+        int32_t screenW, screenH;
+        uint32_t time;
+    };
+    const Case cases[] = {
+        {"second 0", kSmallBlocks, 160, 120, msOf(12, 34, 0)},
+        {"second 37", kSmallBlocks, 160, 120, msOf(19, 8, 37)},
+        {"overlapping, second 0", settingsFrom(defaultSettings).ySpace5(-30), 1024, 768, msOf(19, 8, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.settings, c.time, c.screenW, c.screenH);
+        saverShowTimeNow(handle());
+        EXPECT_EQ(fake::state.openContexts, 0);
+        EXPECT_EQ(saverWindow.prevTime.minute, fake::state.local.minute);
+        EXPECT_EQ(saverWindow.prevTime.second, fake::state.local.second);
+        EXPECT_FALSE(saverWindow.fullRedraw);
+        expectShowsDrawnTime();
+        EXPECT_FALSE(allBlack());
+    }
+}
+
 TEST_F(SaverDisplay, TheFirstMoveScrollsAllNineRows) {
     start(kSmallBlocks, msOf(12, 34, 0));
     tick(990);  // a long first tick: a step, and still second 0
@@ -431,6 +458,77 @@ TEST_F(SaverDisplay, AScaledDisplayDrawsTheSizesOfTheGlassWithItsOwnPixels) {
         ASSERT_EQ(saveSettings(), 0);
         EXPECT_EQ(fake::storedDword(fake::userKey(), "xSize"), 25);
         EXPECT_EQ(fake::storedDword(fake::userKey(), "ySpace5"), 15);
+    }
+}
+
+// Negative lengths scale as their positive counterparts do, their halves
+// away from zero (-37.5 is -38, as 37.5 is 38), so that a gap and the
+// block it takes back stay opposite on every display.
+TEST_F(SaverDisplay, AScaledDisplayRoundsNegativeGapsAwayFromZero) {
+    struct Case {
+        int32_t dpi;
+        int32_t screenW, screenH;  // the same glass: 1024 x 768 at 96 DPI
+        Settings stored;
+        int32_t xSpace, xSpace2, ySpace, ySpace5;  // on the display
+    };
+    const Settings d = settingsFrom(defaultSettings).Fine(0);
+    const Case cases[] = {
+        {144, 1536, 1152, settingsFrom(d).xSpace(-3).xSpace2(-25).ySpace(-1).ySpace5(-25), -5, -38, -2, -38},
+        {120, 1280, 960, settingsFrom(d).xSpace(-10).xSpace2(-2).ySpace(-2).ySpace5(-5), -13, -3, -3, -6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        dpi = c.dpi;
+        start(c.stored, msOf(16, 46, 5), c.screenW, c.screenH);
+        const Settings& s = settings;
+        EXPECT_EQ((std::vector<int32_t>{s.xSpace, s.xSpace2, s.ySpace, s.ySpace5}),
+                  (std::vector<int32_t>{c.xSpace, c.xSpace2, c.ySpace, c.ySpace5}));
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_NO_FATAL_FAILURE(tick());
+            ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime()) << "tick " << i;
+        }
+        ASSERT_EQ(saveSettings(), 0);
+        EXPECT_EQ(fake::storedDword(fake::userKey(), "xSpace2"), c.stored.xSpace2) << "the stored value stays";
+        EXPECT_EQ(fake::storedDword(fake::userKey(), "ySpace5"), c.stored.ySpace5);
+    }
+}
+
+// Blocks that overlap so far that the tallest column reaches above the
+// reserve and past the screen's top shrink for this run until it fits;
+// the stored values stay what the user set, also when fine tuning saves
+// the record while the saver runs.
+TEST_F(SaverDisplay, ALayoutShrunkToFitItsOverlappingColumnsIsThisRunsOnly) {
+    struct Case {
+        const char* what;
+        Settings stored;
+        int32_t screenW, screenH;
+    };
+    const Settings d = settingsFrom(defaultSettings).Fine(0);
+    const Case cases[] = {
+        // The fifth block's top, 5 x 76 + 4 x 100 = 780, is above a
+        // screen of 768, while the reserve (726) fits.
+        {"the sixth block far below the fifth", settingsFrom(d).ySize(76).ySpace(100).ySpace5(-760), 1024, 768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Values the screen takes as they are: only the fit shrinks them.
+        prepare(c.stored, msOf(19, 59, 5), c.screenW, c.screenH);
+        loadSettings();
+        normaliseGeometry();
+        ASSERT_EQ((std::vector<int32_t>{settings.ySize, settings.ySpace, settings.ySpace5}),
+                  (std::vector<int32_t>{c.stored.ySize, c.stored.ySpace, c.stored.ySpace5}));
+
+        start(c.stored, msOf(19, 59, 5), c.screenW, c.screenH);
+        ASSERT_LT(settings.ySize, c.stored.ySize) << "the layout was not shrunk to fit";
+        EXPECT_LT(pictureHeight(9), c.screenH);
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_NO_FATAL_FAILURE(tick());
+            ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime()) << "tick " << i;
+        }
+        ASSERT_EQ(saveSettings(), 0);
+        EXPECT_EQ(fake::storedDword(fake::userKey(), "ySize"), c.stored.ySize);
+        EXPECT_EQ(fake::storedDword(fake::userKey(), "ySpace"), c.stored.ySpace);
+        EXPECT_EQ(fake::storedDword(fake::userKey(), "ySpace5"), c.stored.ySpace5);
     }
 }
 

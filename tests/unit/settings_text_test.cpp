@@ -156,4 +156,71 @@ TEST(SettingText, EachFieldInTheFormAChangeTakes) {
     }
 }
 
+// A colour is answered in the form it was given: a number as stored, the
+// forms of X (and a name) as #RRGGBB, which reads back as the same colour.
+TEST(SettingText, AColourInTheFormItWasGiven) {
+    fake::reset();
+    const struct {
+        const char* given;
+        const char* answered;
+    } cases[] = {
+        {"Color=#ff8000", "Color=#ff8000"},   {"Color=#F80", "Color=#f08000"},
+        {"Color=red", "Color=#ff0000"},       {"Color=dark slate gray", "Color=#2f4f4f"},
+        {"Color=0x0080ff", "Color=0x0080ff"}, {"Color=8388736", "Color=0x800080"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        SettingChange change{};
+        std::string error;
+        ASSERT_TRUE(parseSettingChange(c.given, change, error)) << error;
+        Settings s = defaultSettings;
+        setSettingValue(s, kSettingFields[change.field], change.value);
+        const std::string answer = settingText(s, kSettingFields[change.field], change.form);
+        EXPECT_EQ(answer, c.answered);
+        SettingChange again{};
+        ASSERT_TRUE(parseSettingChange(answer, again, error)) << error;
+        EXPECT_EQ(again.value, change.value);
+    }
+}
+
+// What a person wrote comes back in a message cut to 80 characters, on
+// one line, whatever its length.
+TEST(SettingText, AnEchoedTextIsCutTo80Characters) {
+    const std::string eighty(80, 'x');
+    const std::string umlauts = [] {
+        std::string u;
+        for (int i = 0; i < 81; ++i) u += "\xC3\xBC";  // ü
+        return u;
+    }();
+    const struct {
+        std::string text;
+        std::string echoed;
+    } cases[] = {
+        {"", ""},
+        {"abc", "abc"},
+        {eighty, eighty},
+        {eighty + "y", eighty + "\xE2\x80\xA6"},
+        {std::string(100000, '9'), std::string(80, '9') + "\xE2\x80\xA6"},
+        {umlauts.substr(0, 160), umlauts.substr(0, 160)},
+        {umlauts, umlauts.substr(0, 160) + "\xE2\x80\xA6"},
+        {"two\nlines\r\t", "two?lines??"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 90));
+        EXPECT_EQ(echoedText(c.text), c.echoed);
+    }
+    // As the messages of a wrong value use it.
+    for (const char* name : {"Speed", "Color", "Tune", "doRect"}) {
+        SettingChange change{};
+        std::string error;
+        ASSERT_FALSE(parseSettingChange(std::string(name) + "=" + std::string(100000, '9') + "z", change, error));
+        EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
+        EXPECT_NE(error.find(std::string(80, '9') + "\xE2\x80\xA6'"), std::string::npos) << error.substr(0, 300);
+    }
+    SettingChange change{};
+    std::string error;
+    ASSERT_FALSE(parseSettingChange(std::string(5000, 'N') + "=1", change, error));
+    EXPECT_EQ(error.find("unknown setting '" + std::string(80, 'N') + "\xE2\x80\xA6'"), 0u) << error.substr(0, 300);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/config/config_dialog.h"
 #include "core/ports/clock.h"
 #include "core/ports/draw.h"
+#include "core/ports/screen.h"
 #include "core/ports/window.h"
 #include "core/records.h"
 #include "core/saver/saver_window.h"
@@ -122,6 +123,7 @@ class Web : public ::testing::Test {
         resetCoreRecords();
         resetBrowser(64, 48);
         setWebScreenSize(1024, 768);
+        setWebPixelRatio(1.0);
     }
 };
 
@@ -308,6 +310,45 @@ TEST(Clock, APageCannotSetTheClock) {
     EXPECT_FALSE(stepSystemClock(utcTimeOfDay(), 1));
 }
 
+// The page's DPI: 96 times its device pixel ratio, to the nearest whole.
+
+TEST_F(Web, ThePagesDpiIsItsPixelRatioTimes96ToTheNearestWhole) {
+    struct Case {
+        double ratio;
+        int32_t dpi;
+    };
+    const Case cases[] = {
+        {1.0, 96},
+        {1.1, 106},
+        {1.25, 120},
+        {1.5, 144},
+        {1.75, 168},
+        {2.0, 192},
+        {3.0, 288},
+        {0.5, 48},
+        {0.001, 1},
+        {100.0, 9600},
+        // Not a pixel ratio: 96.
+        {100.01, 96},
+        {101.0, 96},
+        {1e300, 96},
+        {0.0, 96},
+        {-1.5, 96},
+        {__builtin_nan(""), 96},
+        {__builtin_inf(), 96},
+        {-__builtin_inf(), 96},
+    };
+    for (const Case& c : cases) {
+        setWebPixelRatio(c.ratio);
+        EXPECT_EQ(screenDpi(), c.dpi) << c.ratio;
+    }
+    // The geometry's screen, in 96-DPI pixels.
+    setWebScreenSize(1920, 1080);
+    setWebPixelRatio(1.5);
+    EXPECT_EQ(screenWidth(), 1280);
+    EXPECT_EQ(screenHeight(), 720);
+}
+
 // Drawing on the canvas.
 
 TEST(BlockPixels, AnEllipseTouchesTheMiddleOfEachEdgeAndLeavesTheCorners) {
@@ -348,6 +389,35 @@ TEST_F(Web, ABlockIsCopiedInItsColourOnBlack) {
     freeBlockImage(image);
     freeBrush(brush);
     releaseWindowContext(webWindow(), dc);
+}
+
+// A block paints its shape alone: around an ellipse the canvas keeps what
+// it showed, so that where blocks overlap both show.
+TEST_F(Web, ABlockLeavesWhatLiesAroundItsShapeAsItWas) {
+    constexpr int x0 = 20, y0 = 30, w = 10, h = 8;
+    for (const bool rectangular : {false, true}) {
+        SCOPED_TRACE(rectangular ? "rectangle" : "ellipse");
+        paintPattern();
+        DrawContext dc = getWindowContext(webWindow());
+        ASSERT_NE(dc, nullptr);
+        Brush brush = makeSolidBrush(0x0080FF);
+        BlockImage image = makeBlockImage(dc, w, h, brush, rectangular);
+        ASSERT_NE(image, nullptr);
+        copyBlockImage(dc, image, x0, y0, w, h);
+        int outside = 0;
+        for (int y = y0 - 1; y <= y0 + h; ++y)
+            for (int x = x0 - 1; x <= x0 + w; ++x) {
+                const bool covered = blockCovers(x - x0, y - y0, w, h, rectangular);
+                outside += !covered;
+                ASSERT_EQ(canvasPixel(0, x, y), covered ? 0xFFFF8000u : patternAt(x, y)) << x << "," << y;
+            }
+        // The ring around the cell is 2 (w + h) + 4 pixels; an ellipse leaves
+        // its corners besides.
+        EXPECT_GT(outside, rectangular ? 0 : 2 * (w + h) + 4) << "no corner left";
+        freeBlockImage(image);
+        freeBrush(brush);
+        releaseWindowContext(webWindow(), dc);
+    }
 }
 
 TEST_F(Web, AScrollMovesThePixelsPaintsTheDestinationAndKeepsTheUncoveredPart) {

@@ -17,6 +17,9 @@
 //             shape) and forgets them on Cancel
 //   storage   stored values of the wrong type or out of range give the
 //             defaults or the limits, never a blank page
+//   overlap   ellipses that overlap (the gap above the fifth block -30, at
+//             an hour whose units digit is 9) show as the time drawn
+//             afresh, pixel for pixel, also once the group has moved
 //   resize    a new window size starts the clock afresh, on the screen
 //   app       the browser finds the manifest without errors and can
 //             install the page; every icon is the saver's, enlarged pixel
@@ -452,6 +455,17 @@ const cases = {
       console.log(row.what + ': ' + seen.time + ' at ' + seen.left + ',' + seen.bottom);
       await moved(page, zone, row.decode, seen);
     }
+  },
+
+  async overlap(browser, base, zone) {
+    const page = await openPage(browser, base, zone);
+    await page.evaluate(() => localStorage.setItem('Control Panel\\Screen Saver.Vexo\\ySpace5', '-30'));
+    await page.reload();
+    const options = ['--geometry=25,20,8,30,2,-30', '--only-black', '--afresh'];
+    const seen = await clock(page, zone, options);
+    console.log('overlapping ellipses drawn as afresh: ' + seen.time + ' at ' + seen.left + ',' + seen.bottom);
+    const next = await moved(page, zone, options, seen);
+    console.log('and once moved: ' + next.time + ' at ' + next.left + ',' + next.bottom);
   },
 
   async app(browser, base, zone, server) {

@@ -25,7 +25,7 @@ add_custom_target(web_clockshot ALL DEPENDS ${web_clockshot})
 
 # The pages in headless Chromium, one browser a case.
 set(web_npm ${CMAKE_BINARY_DIR}/npm/node_modules)
-foreach(case clock screen settings storage resize app wakelock scaled)
+foreach(case clock screen settings storage overlap resize app wakelock scaled)
   vexo_test(web_pages_${case} web TIMEOUT 180
             COMMAND ${VEXO_NODE} ${web_dir}/pages_test.js ${case} --site ${VEXO_SITE_DIR}
                     --clockshot ${web_clockshot} --modules ${web_npm})

@@ -210,4 +210,57 @@ TEST_F(WineDraw, TheClockIsDrawnRelativeToThePrimaryMonitorsCorner) {
     setPrimaryOrigin(0, 0);
 }
 
+// A block is OR'ed onto the window: where blocks overlap both show, and
+// the black around an ellipse cuts nothing out of what lies under it. The
+// block's shape is read first from a copy onto black; onto the pattern
+// every pixel of the cell is then the pattern OR'ed with that shape, and
+// nothing outside the cell changes.
+TEST_F(WineDraw, ABlockIsOredOntoWhatTheWindowShows) {
+    constexpr int32_t x0 = 9, y0 = 7, w = 21, h = 15;
+    for (const bool rectangular : {false, true}) {
+        SCOPED_TRACE(rectangular ? "rectangle" : "ellipse");
+        const DrawContext dc = getWindowContext(fromHwnd(window));
+        ASSERT_NE(dc, nullptr);
+        const Brush brush = makeSolidBrush(0x0080FF);  // red FF, green 80, blue 00
+        const BlockImage image = makeBlockImage(dc, w, h, brush, rectangular);
+        ASSERT_NE(image, nullptr);
+
+        blackenClientArea(fromHwnd(window), dc);
+        copyBlockImage(dc, image, x0, y0, w, h);
+        GdiFlush();
+        const std::vector<uint32_t> shape = readPixels();
+        ASSERT_EQ(shape.size(), static_cast<size_t>(kWidth * kHeight));
+        int covered = 0;
+        for (uint32_t p : shape) {
+            ASSERT_TRUE(p == 0 || p == 0xFF8000u) << std::hex << p;
+            covered += p != 0;
+        }
+        if (rectangular) {
+            EXPECT_EQ(covered, w * h);
+        } else {
+            EXPECT_EQ(shape[y0 * kWidth + x0], 0u) << "an ellipse leaves its corners";
+            EXPECT_EQ(shape[(y0 + h / 2) * kWidth + x0 + w / 2], 0xFF8000u);
+        }
+
+        paintPattern();
+        const std::vector<uint32_t> before = readPixels();
+        copyBlockImage(dc, image, x0, y0, w, h);
+        GdiFlush();
+        const std::vector<uint32_t> after = readPixels();
+        ASSERT_EQ(after.size(), before.size());
+        int wrong = 0;
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            const uint32_t expected = before[i] | shape[i];
+            if (after[i] != expected && ++wrong <= 3)
+                ADD_FAILURE() << "pixel " << i % kWidth << "," << i / kWidth << " is 0x" << std::hex << after[i]
+                              << ", not 0x" << expected;
+        }
+        EXPECT_EQ(wrong, 0);
+
+        freeBlockImage(image);
+        freeBrush(brush);
+        releaseWindowContext(fromHwnd(window), dc);
+    }
+}
+
 }  // namespace

@@ -3,8 +3,9 @@
 # in the Windows builds.
 
 # The Win32 adapters against Wine's own registry and GDI, and the
-# decoding of the window messages.
-add_executable(wine_tests win32/store_wine_test.cpp win32/draw_wine_test.cpp win32/messages_test.cpp)
+# decoding of the window messages and the choice of the screen's DPI.
+add_executable(wine_tests win32/store_wine_test.cpp win32/draw_wine_test.cpp win32/messages_test.cpp
+                          win32/screen_dpi_test.cpp)
 target_link_libraries(wine_tests PRIVATE vexo_core vexo_win32 GTest::gtest_main)
 target_link_options(wine_tests PRIVATE ${VEXO_WINDOWS_TEST_LINK})
 # The tests share one Wine prefix and its registry.

@@ -91,3 +91,10 @@ while [ "$gone" -lt 2 ]; do
   sleep 0.2
 done
 pass "on -deactivate the saver has ended"
+
+# What the saver said reaches the daemon's log: nothing, neither while it
+# ran nor while it ended after the daemon had gone from its window (no X
+# error about what it freed).
+said="$(grep '^vexo32: ' "$work/daemon.log" || true)"
+[ -z "$said" ] || fail "the saver said: $said"
+pass "the saver said nothing, also when it ended"

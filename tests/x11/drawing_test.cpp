@@ -1,7 +1,8 @@
 // The X11 drawing adapters on a real X server ($DISPLAY; on_display.sh
 // gives the test one of its own), read back pixel by pixel: the block as
 // the shared rule of its pixels (blockCovers) has it at every size, and a
-// block OR'ed onto what lies under it.
+// block OR'ed onto what lies under it; and the pixels of colours on
+// true-colour visuals, which need no server.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -34,6 +35,7 @@ class X11Drawing : public testing::Test {
                                  CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
         d.width = d.height = kWindowSize;
         d.depth = DefaultDepth(d.display, screen);
+        d.visual = DefaultVisual(d.display, screen);
         d.colormap = DefaultColormap(d.display, screen);
         d.black = BlackPixel(d.display, screen);
         XGCValues values = {};
@@ -174,6 +176,33 @@ TEST_F(X11Drawing, BlockIsOredOntoWhatIsUnderIt) {
             EXPECT_EQ(XGetPixel(shown, x, y), blockCovers(x, y, kWidth, kHeight, false) ? both : under)
                 << "at " << x << ", " << y;
     XDestroyImage(shown);
+}
+
+// A colour 0x00BBGGRR on true-colour visuals of several depths: each
+// channel scaled to its mask, as the server resolves the exact colour.
+TEST(TrueColourPixel, EachChannelScaledToItsMask) {
+    struct Case {
+        const char* visual;
+        unsigned long red, green, blue;
+        uint32_t colour;
+        unsigned long pixel;
+    };
+    const Case cases[] = {
+        {"24-bit", 0xFF0000, 0x00FF00, 0x0000FF, 0x000000, 0x000000},
+        {"24-bit", 0xFF0000, 0x00FF00, 0x0000FF, 0x0000FF, 0xFF0000},
+        {"24-bit", 0xFF0000, 0x00FF00, 0x0000FF, 0x804020, 0x204080},
+        {"24-bit", 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFFFFFF},
+        {"24-bit BGR", 0x0000FF, 0x00FF00, 0xFF0000, 0x804020, 0x804020},
+        {"16-bit 565", 0xF800, 0x07E0, 0x001F, 0x0000FF, 0xF800},
+        {"16-bit 565", 0xF800, 0x07E0, 0x001F, 0x008000, 0x0400},
+        {"16-bit 565", 0xF800, 0x07E0, 0x001F, 0xFFFFFF, 0xFFFF},
+        {"15-bit 555", 0x7C00, 0x03E0, 0x001F, 0x800000, 0x0010},
+        {"30-bit", 0x3FF00000, 0x000FFC00, 0x000003FF, 0x0000FF, 0x3FF00000},
+        {"30-bit", 0x3FF00000, 0x000FFC00, 0x000003FF, 0x000080, 0x20200000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(trueColourPixel(c.colour, c.red, c.green, c.blue), c.pixel)
+            << c.visual << " colour 0x" << std::hex << c.colour;
 }
 
 }  // namespace

@@ -153,6 +153,31 @@ decode_moved() {
   return 1
 }
 
+# whole_looks X Y W H COUNT [CLOCKSHOT-OPTIONS...]: COUNT looks at the
+# window at X,Y of W x H, each of which must show the whole clock of the
+# default settings as rectangles (234 wide, its tallest column 209 high)
+# at the local time, lying wholly inside the window; sets first and last
+# to the first and the last decoding ("HH:MM:SS LEFT,BOTTOM", relative to
+# the window). A look may fall between a scroll and the blackening of its
+# strip: it fails when it shows no clean clock for 3 s.
+whole_looks() {
+  local x="$1" y="$2" w="$3" h="$4" count="$5" i shot pos left bottom
+  shift 5
+  first=""
+  for i in $(seq "$count"); do
+    shot="$(decode_clock 3 --settings=default --full-blocks --only-black --region="$x,$y,$w,$h" "$@")" ||
+      fail "look $i at the ${w} x ${h} window shows no whole clock of the local time"
+    pos="${shot#* }"
+    left="${pos%,*}"
+    bottom="${pos#*,}"
+    [ "$left" -ge 0 ] && [ $((left + 234)) -le "$w" ] && [ $((bottom - 209)) -ge 0 ] && [ "$bottom" -le "$h" ] ||
+      fail "look $i: the group at $pos does not lie inside ${w} x ${h}"
+    [ -n "$first" ] || first="$shot"
+    last="$shot"
+    sleep 0.5
+  done
+}
+
 # wait_for_exit PID SECONDS: waits for a child of this shell to end and
 # sets exit_status; fails when it still runs after SECONDS.
 wait_for_exit() {

@@ -218,4 +218,27 @@ TEST(EventLoop, TicksKeepTheirBeatAndNeverCatchUpInABurst) {
     }
 }
 
+// A window's ConfigureNotify is a new size when its width or its height
+// differs, either alone; a move or a restacking alone is none.
+TEST(EventLoop, ANewWidthOrANewHeightAloneIsANewSize) {
+    const struct {
+        const char* name;
+        int width, height;
+        bool newSize;
+    } cases[] = {
+        {"the same size (moved or restacked)", 634, 356, false},
+        {"a new width alone", 240, 356, true},
+        {"a new height alone", 634, 220, true},
+        {"both", 240, 220, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XEvent e = ofType(ConfigureNotify, kSaver);
+        e.xconfigure.x = 17;
+        e.xconfigure.width = c.width;
+        e.xconfigure.height = c.height;
+        EXPECT_EQ(isNewSize(e.xconfigure, 634, 356), c.newSize);
+    }
+}
+
 }  // namespace

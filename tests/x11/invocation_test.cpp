@@ -91,6 +91,29 @@ TEST(Invocation, PicksTheWindowAsXscreensaversSaversDo) {
     EXPECT_EQ(parse({"-display", ":5"}).display, ":5");
     EXPECT_EQ(parse({"--display=:7"}).display, ":7");
     EXPECT_EQ(parse({"--set", "xSize=4", "Speed=9"}).assignments, (std::vector<std::string>{"xSize=4", "Speed=9"}));
+    // --replace, before --set or among its assignments, goes with it alone.
+    const struct {
+        std::vector<const char*> args;
+        bool replace;
+    } replacing[] = {
+        {{"--set", "Speed=9"}, false},
+        {{"--replace", "--set", "Speed=9"}, true},
+        {{"--set", "--replace", "Speed=9"}, true},
+        {{"--set", "Speed=9", "-replace"}, true},
+    };
+    for (const auto& c : replacing) {
+        const Invocation inv = parse(c.args);
+        ASSERT_TRUE(inv.ok) << inv.error;
+        EXPECT_EQ(inv.replace, c.replace);
+        EXPECT_EQ(inv.assignments, std::vector<std::string>{"Speed=9"});
+    }
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"--replace"}, std::vector<const char*>{"--show", "--replace"},
+          std::vector<const char*>{"--replace", "-root"}}) {
+        const Invocation inv = parse(args);
+        EXPECT_FALSE(inv.ok);
+        EXPECT_EQ(inv.error, "--replace goes with --set only");
+    }
     const WindowPlace place = parse({"-geometry", "640x480-10+20"}).place;
     EXPECT_EQ(place.mask, WidthValue | HeightValue | XValue | YValue | XNegative);
     EXPECT_EQ(place.width, 640u);
@@ -229,15 +252,47 @@ TEST(Invocation, HandsTheRunToTheWaylandSaver) {
     EXPECT_EQ(waylandArguments(parse({"--wayland"})), std::vector<std::string>{});
 }
 
+// A refused argument of any length is repeated cut to 80 characters (an
+// option's with its dashes).
+TEST(Invocation, ALongArgumentIsEchoedCut) {
+    const std::string junk(100000, 'q');
+    const std::string option = "--" + junk;
+    const struct {
+        std::vector<const char*> args;
+        const char* saverWindow;
+    } cases[] = {
+        {{"--speed", junk.c_str()}, nullptr},
+        {{"--color", junk.c_str()}, nullptr},
+        {{"-window-id", junk.c_str()}, nullptr},
+        {{"-geometry", junk.c_str()}, nullptr},
+        {{"-delay", junk.c_str()}, nullptr},
+        {{option.c_str()}, nullptr},
+        {{junk.c_str()}, nullptr},
+        {{"-root"}, junk.c_str()},
+    };
+    for (const auto& c : cases) {
+        const Invocation inv = parse(c.args, c.saverWindow);
+        ASSERT_FALSE(inv.ok);
+        EXPECT_LT(inv.error.size(), 200u) << inv.error.substr(0, 300);
+        EXPECT_NE(inv.error.find(std::string(78, 'q') + "\xE2\x80\xA6"), std::string::npos) << inv.error.substr(0, 300);
+    }
+}
+
 TEST(Invocation, WindowIdsAreHexOrDecimalWithinTwentyNineBits) {
     const struct {
         const char* text;
         bool ok;
         unsigned long id;
     } cases[] = {
-        {"0x1", true, 1},          {"0x1FFFFFFF", true, 0x1FFFFFFF}, {"536870911", true, 536870911},
-        {"536870912", false, 0},   {"0x20000000", false, 0},         {"", false, 0},
-        {"-5", false, 0},          {"0x1g", false, 0},               {"1 ", false, 0},
+        {"0x1", true, 1},
+        {"0x1FFFFFFF", true, 0x1FFFFFFF},
+        {"536870911", true, 536870911},
+        {"536870912", false, 0},
+        {"0x20000000", false, 0},
+        {"", false, 0},
+        {"-5", false, 0},
+        {"0x1g", false, 0},
+        {"1 ", false, 0},
     };
     for (const auto& c : cases) {
         unsigned long id = 0;

@@ -25,13 +25,19 @@ Tune=-1.25
 Last=0
 Rest=0
 Sum=0'
-shown="$("$vexo32" --show)"
+full="$("$vexo32" --show)"
+shown="$(grep -v '^# ' <<<"$full")"
 [ "$shown" = "$expected" ] || fail "--show printed:
 $shown"
 pass "--show prints what --set stored, normalised"
 
 user="$XDG_CONFIG_HOME/vexo32/user.reg"
 machine="$VEXO32_MACHINE_DIR/machine.reg"
+for from in "# per user (xSize xSpace xSpace2 ySize ySpace ySpace5 doRect Speed Gravity Color): $user" \
+  "# machine-wide (Fine Tune Last Rest Sum): $machine" "# sizes fitted to 1024x768"; do
+  grep -qxF "$from" <<<"$full" || fail "--show does not say '$from': $full"
+done
+pass "--show says where the values came from and the screen they are fitted to"
 grep -qx 'REGEDIT4' "$user" || fail "user.reg does not start as a registry export"
 grep -qxF '[HKEY_CURRENT_USER\Control Panel\Screen Saver.Vexo]' "$user" || fail "no per-user key in user.reg"
 grep -qxF '"xSize"=dword:00000028' "$user" || fail "xSize is not in user.reg"

@@ -4,7 +4,8 @@
 # for Vexo32 changes no option when its controls are only tabbed through;
 # and every number typed into a number control stays as typed, in the
 # middle and at the ends of the control's range. What the tool made of it
-# is the command it saves in ~/.xscreensaver.
+# is the command it saves in ~/.xscreensaver. The previews it ends say
+# nothing.
 #
 # The tool finds a saver's settings description only in its own folder,
 # /usr/share/xscreensaver/config: the test's description is mounted over
@@ -152,3 +153,10 @@ for round in "${rounds[@]}"; do
   save 7 "$saver --root${options:+ $options} --color \"#ff8000\"" "typed $values"
   pass "typed $values, saved: $(saved_command)"
 done
+
+# Every preview the tool started it also ended, when its settings changed:
+# what those savers said is in the tool's log, and none said anything (no
+# X error about what it freed when its window went).
+said="$(grep '^vexo32: ' "$work/tool.log" || true)"
+[ -z "$said" ] || fail "a preview said: $said"
+pass "the previews that the tool started and ended said nothing"

@@ -21,8 +21,8 @@ start_saver unusable -root
 shot="$(decode_clock 10 --settings=default)" || fail "no clock in the defaults on the screen"
 pass "the saver runs in the defaults: $shot"
 
-for said in "vexo32: Vexo: $user_file is not used: it is a FIFO, not a regular file; its settings take their defaults" \
-  "vexo32: Vexo: $machine_file is not used: it may be written by group or others; its settings take their defaults"; do
+for said in "vexo32: Vexo: Cannot load settings: $user_file: it is a FIFO, not a regular file; it is left as it is, and its settings take their defaults" \
+  "vexo32: Vexo: Cannot load settings: $machine_file: it may be written by group or others; it is left as it is, and its settings take their defaults"; do
   grep -qxF "$said" "$work/unusable.err" || fail "the saver did not say: $said"
 done
 pass "it says which files it does not use, and why"

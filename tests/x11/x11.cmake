@@ -26,6 +26,11 @@ vexo_test(x11_drawing_sanitized x11 COMMAND bash ${x11_dir}/on_display.sh $<TARG
           ENVIRONMENT ${VEXO_SANITIZER_ENVIRONMENT})
 
 set(x11_tools $<TARGET_FILE:vexo32> $<TARGET_FILE:x11_clockshot> $<TARGET_FILE:x11_testhost>)
+
+# The picture of the time drawn afresh, compared with a screenshot.
+add_executable(x11_picture ${x11_dir}/picture.cpp ${PROJECT_SOURCE_DIR}/platform/common/block_pixels.cpp)
+target_include_directories(x11_picture PRIVATE ${PROJECT_SOURCE_DIR})
+vexo_test(x11_e2e_picture x11 TIMEOUT 240 COMMAND bash ${x11_dir}/picture_test.sh ${x11_tools} $<TARGET_FILE:x11_picture>)
 foreach(case root jump monitors window_id covered scaled settings own_window fullscreen daemon)
   vexo_test(x11_e2e_${case} x11 TIMEOUT 240 COMMAND bash ${x11_dir}/${case}_test.sh ${x11_tools})
 endforeach()

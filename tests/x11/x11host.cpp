@@ -1,9 +1,11 @@
 // x11host: windows for the end-to-end tests of the X11 saver.
 //
-//   x11host window X Y W H RRGGBB
+//   x11host window X Y W H RRGGBB [colormap]
 //       maps a window of that place, size and background colour, without a
 //       window manager's frame, prints its id (0x...) once it is shown, and
-//       keeps it until the process is ended
+//       keeps it until the process is ended; with "colormap" the window has
+//       a colormap of its own, which goes with the process, as the
+//       screen saver daemon's windows have
 //   x11host close ID
 //       asks the window to close, as a window manager's close button does
 //       (WM_DELETE_WINDOW)
@@ -23,11 +25,11 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: x11host window X Y W H RRGGBB | x11host close ID | x11host cursor\n");
+    std::fprintf(stderr, "usage: x11host window X Y W H RRGGBB [colormap] | x11host close ID | x11host cursor\n");
     return 2;
 }
 
-int makeWindow(Display* display, char** argv) {
+int makeWindow(Display* display, char** argv, bool ownColormap) {
     const int x = std::atoi(argv[0]);
     const int y = std::atoi(argv[1]);
     const int w = std::atoi(argv[2]);
@@ -35,19 +37,23 @@ int makeWindow(Display* display, char** argv) {
     const unsigned long rgb = std::strtoul(argv[4], nullptr, 16);
     if (w <= 0 || h <= 0) return usage();
     const int screen = DefaultScreen(display);
+    const Colormap colormap = ownColormap ? XCreateColormap(display, RootWindow(display, screen),
+                                                            DefaultVisual(display, screen), AllocNone)
+                                          : DefaultColormap(display, screen);
     XColor colour = {};
     colour.red = static_cast<unsigned short>((rgb >> 16 & 0xFF) * 257);
     colour.green = static_cast<unsigned short>((rgb >> 8 & 0xFF) * 257);
     colour.blue = static_cast<unsigned short>((rgb & 0xFF) * 257);
     colour.flags = DoRed | DoGreen | DoBlue;
-    XAllocColor(display, DefaultColormap(display, screen), &colour);
+    XAllocColor(display, colormap, &colour);
     XSetWindowAttributes attributes = {};
     attributes.background_pixel = colour.pixel;
+    attributes.colormap = colormap;
     attributes.override_redirect = True;
     attributes.event_mask = StructureNotifyMask;
     const Window window = XCreateWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(w),
                                         static_cast<unsigned>(h), 0, CopyFromParent, InputOutput, CopyFromParent,
-                                        CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
+                                        CWBackPixel | CWOverrideRedirect | CWEventMask | CWColormap, &attributes);
     XStoreName(display, window, "x11host");
     XMapRaised(display, window);
     for (;;) {
@@ -104,7 +110,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "x11host: cannot open the display\n");
         return 2;
     }
-    if (argc == 7 && std::strcmp(argv[1], "window") == 0) return makeWindow(display, argv + 2);
+    if (argc == 7 && std::strcmp(argv[1], "window") == 0) return makeWindow(display, argv + 2, false);
+    if (argc == 8 && std::strcmp(argv[1], "window") == 0 && std::strcmp(argv[7], "colormap") == 0)
+        return makeWindow(display, argv + 2, true);
     if (argc == 3 && std::strcmp(argv[1], "close") == 0) return closeWindow(display, argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "cursor") == 0) return cursorImage(display);
     return usage();
