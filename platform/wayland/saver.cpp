@@ -20,7 +20,7 @@
 #include "core/saver/saver_window.h"
 #include "core/settings/store.h"
 #include "platform/posix/screen.h"
-#include "platform/posix/stop_signals.h"
+#include "platform/posix/saver_loop.h"
 #include "platform/posix/tell_user.h"
 #include "platform/wayland/output_scale.h"
 #include "platform/wayland/wayland_saver.h"
@@ -681,7 +681,7 @@ int loop() {
         const uint64_t now = monotonicMilliseconds();
         if (ticking && now >= next) {
             saverTick(waylandWindowHandle());
-            next = now + waylandDrawing.timerMilliseconds;
+            next = nextTickTime(next, now, waylandDrawing.timerMilliseconds);
         }
         presentClock();
         while (wl_display_prepare_read(saver.display) != 0)

@@ -11,6 +11,8 @@ set(VEXO_X11_SOURCES
     monitors.cpp
     display_dpi.cpp
     wayland_route.cpp
+    exposure.cpp
+    x11_windows.cpp
 )
 list(TRANSFORM VEXO_X11_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 # The scroll's arithmetic and the block's pixels, shared with the web

@@ -1,4 +1,4 @@
-#include "platform/posix/stop_signals.h"
+#include "platform/posix/saver_loop.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -34,4 +34,9 @@ uint64_t monotonicMilliseconds() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<uint64_t>(t.tv_sec) * 1000u + static_cast<uint64_t>(t.tv_nsec) / 1000000u;
+}
+
+uint64_t nextTickTime(uint64_t due, uint64_t now, uint32_t interval) {
+    const uint64_t next = due + interval;
+    return next <= now ? now + interval : next;
 }

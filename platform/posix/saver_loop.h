@@ -13,3 +13,7 @@ int stopSignalFd();
 
 // Milliseconds of CLOCK_MONOTONIC, for the loop's ticks.
 uint64_t monotonicMilliseconds();
+
+// When the tick after the one due at due runs, it being now: one interval
+// later, or one interval from now where the loop has fallen behind.
+uint64_t nextTickTime(uint64_t due, uint64_t now, uint32_t interval);
