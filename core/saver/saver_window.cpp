@@ -82,6 +82,8 @@ void saverErase(WindowHandle window, DrawContext dc) {
     markFullRedraw();
 }
 
+void saverShowTime(WindowHandle window) { perSecondUpdate(window, localTimeOfDay()); }
+
 void saverDeactivated(uint32_t taker) { saverWindow.pauseWindow = taker != 0 ? taker : kUnnamedWindow; }
 
 void saverDestroy(WindowHandle window) {

@@ -52,6 +52,12 @@ void saverErase(WindowHandle window, DrawContext dc);
 // window, as windowExists knows it, or 0 where the platform names none.
 void saverDeactivated(uint32_t taker);
 void saverDestroy(WindowHandle window);
+// Draws the time now, whatever second was drawn last: the per-second
+// update out of turn. A front end that starts the saver afresh on a window
+// it already shows (a page whose window took a new size) calls it after
+// the first erase, so that the clock shows at once, not only at the next
+// change of the second.
+void saverShowTime(WindowHandle window);
 
 // Drawing.
 int createBlockImage(WindowHandle window);

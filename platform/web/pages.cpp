@@ -2,8 +2,9 @@
 // runs the saver window's sequences on its canvas: creation and the first
 // erase when it starts, the ticks from the timer, destruction when it
 // stops; a page that starts the saver again (its window took a new size)
-// starts it afresh, with every record as in a freshly loaded page. The
-// settings page runs the configuration dialog on its controls.
+// starts it afresh, with every record as in a freshly loaded page, and
+// shows the time at once. The settings page runs the configuration dialog
+// on its controls.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -35,7 +36,9 @@ extern "C" {
 
 // The clock page: the saver window on a canvas of width x height device
 // pixels, ratio of them a CSS pixel (the page's devicePixelRatio), the
-// screen of its geometry.
+// screen of its geometry. The clock shows at once, whatever the second:
+// a page that starts afresh (a new size, zoom or ratio) is not left black
+// until the second next changes.
 EMSCRIPTEN_KEEPALIVE void webSaverStart(int width, int height, double ratio) {
     if (saverRunning) return;
     resetCoreRecords();
@@ -46,6 +49,7 @@ EMSCRIPTEN_KEEPALIVE void webSaverStart(int width, int height, double ratio) {
     DrawContext dc = getWindowContext(window);
     saverErase(window, dc);
     releaseWindowContext(window, dc);
+    saverShowTime(window);
 }
 
 EMSCRIPTEN_KEEPALIVE void webSaverStop() {

@@ -253,6 +253,31 @@ TEST_F(SaverDisplay, AStartAtSecondZeroDrawsNothingUntilTheSecondChanges) {
     EXPECT_FALSE(saverWindow.fullRedraw);
 }
 
+// A start on a window that already shows something (the page's restart):
+// after the erase the time shows at once, whatever its second, and the
+// ticks go on from it.
+TEST_F(SaverDisplay, ShowingTheTimeAtOnceDrawsItWhateverTheSecond) {
+    const uint32_t times[] = {msOf(12, 34, 0), msOf(19, 59, 0), msOf(19, 59, 59), msOf(10, 0, 20), msOf(0, 0, 0)};
+    for (uint32_t t : times) {
+        SCOPED_TRACE(t);
+        start(kSmallBlocks, t + 250);
+        std::fill(window.pixels.begin(), window.pixels.end(), 0x00FFFFFFu);
+        DrawContext dc = getWindowContext(handle());
+        saverErase(handle(), dc);
+        releaseWindowContext(handle(), dc);
+        saverShowTime(handle());
+        ASSERT_EQ(fake::state.openContexts, 0);
+        EXPECT_EQ(saverWindow.prevTime.second, timeAt(t).second);
+        EXPECT_EQ(saverWindow.prevTime.minute, timeAt(t).minute);
+        ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime());
+        EXPECT_FALSE(saverWindow.fullRedraw);
+        for (int i = 0; i < 80; ++i) ASSERT_NO_FATAL_FAILURE(tick());
+        EXPECT_NE(saverWindow.prevTime.second, timeAt(t).second) << "the next second was drawn";
+        ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime());
+        saverDestroy(handle());
+    }
+}
+
 TEST_F(SaverDisplay, TheFirstMoveScrollsAllNineRows) {
     start(kSmallBlocks, msOf(12, 34, 0));
     tick(990);  // a long first tick: a step, and still second 0

@@ -96,10 +96,26 @@ EM_JS(int, controlFocused, (int id), { return Module['controls'][id].focused ? 1
 EM_JS(int, dialogEndedWith, (), { return Module.ended.length ? Module.ended[Module.ended.length - 1] : -1; });
 
 EM_JS(int, intervalRunning, (), { return Module.vexoInterval ? 1 : 0; });
+
+// The browser's calendar clock stopped at ms after 1970 (UTC); a negative
+// ms starts the real one again.
+EM_JS(void, stopBrowserClockAt, (double ms), { globalThis.vexoFake.setNow(ms < 0 ? null : ms); });
+
+// The pixels of the page's canvas that are not black.
+EM_JS(int, litPixels, (), {
+    var c = Module['canvas'];
+    var lit = 0;
+    for (var k = 0; k < c.pixels.length; k += 4) lit += c.pixels[k] | c.pixels[k + 1] | c.pixels[k + 2] ? 1 : 0;
+    return lit;
+});
 // clang-format on
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 uint32_t patternAt(int x, int y) { return 0xFF000000u | (static_cast<uint32_t>(x) << 16) | (y << 8) | 7u; }
+
+// The clock page's entry points (pages.cpp).
+extern "C" void webSaverStart(int width, int height, double ratio);
+extern "C" void webSaverStop();
 
 std::string item(const char* name) {
     char text[64];
@@ -392,6 +408,40 @@ TEST_F(Web, WithoutACanvasThereIsNoContextAndTheSaverStillStartsAndStops) {
     saverTick(webWindow());
     EXPECT_EQ(saverWindow.blockImage, nullptr);
     saverDestroy(webWindow());
+    EXPECT_EQ(intervalRunning(), 0);
+}
+
+// A start of the clock page (the first, or one after a new size) shows the
+// time at once, whatever its second; the test runs in Asia/Kolkata, 5:30
+// ahead of UTC.
+TEST_F(Web, TheClockPageShowsTheTimeAsSoonAsItStarts) {
+    struct Case {
+        int hour, minute, second;
+        int blocks;  // the digits added up
+    };
+    const Case cases[] = {
+        {19, 59, 0, 24},
+        {10, 0, 20, 3},
+        {23, 45, 59, 28},
+        {0, 0, 1, 1},
+    };
+    int ellipse = 0;  // the pixels of one block of the defaults, 25 x 20
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 25; ++x) ellipse += blockCovers(x, y, 25, 20, false) ? 1 : 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute) + ":" + std::to_string(c.second));
+        const double utcSeconds = ((c.hour * 60 + c.minute - 330 + 1440) % 1440) * 60.0 + c.second;
+        stopBrowserClockAt((1798761600.0 + utcSeconds) * 1000.0 + 250.0);  // 2027-01-01
+        for (const int width : {400, 300}) {  // the start, then a restart on a new size
+            resetCoreRecords();
+            resetBrowser(width, 260);
+            webSaverStart(width, 260, 1.0);
+            EXPECT_EQ(litPixels(), c.blocks * ellipse) << "on " << width << " x 260";
+            EXPECT_EQ(saverWindow.prevTime.second, c.second);
+            webSaverStop();
+        }
+    }
+    stopBrowserClockAt(-1);
     EXPECT_EQ(intervalRunning(), 0);
 }
 
