@@ -17,7 +17,8 @@
 //             shape) and forgets them on Cancel
 //   storage   stored values of the wrong type or out of range give the
 //             defaults or the limits, never a blank page
-//   resize    a new window size starts the clock afresh, on the screen
+//   resize    a new window size starts the clock afresh, on the screen,
+//             and every start shows the time at once
 //   app       the browser finds the manifest without errors and can
 //             install the page; every icon is the saver's, enlarged pixel
 //             for pixel (the maskable one on black, in its safe zone);
@@ -276,9 +277,19 @@ function wakeLockStandIn(mode) {
 }
 
 // Watches the module's entry point of the clock page: window.saverStarts
-// lists the arguments of every start (device width, height, pixel ratio).
+// lists the arguments of every start (device width, height, pixel ratio),
+// window.litAtStart the canvas's pixels other than black as the start
+// returns, before any tick of its timer.
 function watchSaverStarts() {
   window.saverStarts = [];
+  window.litAtStart = [];
+  const lit = () => {
+    const c = document.getElementById('screen');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let k = 0; k < data.length; k += 4) if (data[k] | data[k + 1] | data[k + 2]) n++;
+    return n;
+  };
   let factory;
   Object.defineProperty(window, 'createVexo', {
     configurable: true,
@@ -293,13 +304,23 @@ function watchSaverStarts() {
           set: (f) => { start = f; },
           get: () => function (...args) {
             window.saverStarts.push(args);
-            return start.apply(this, args);
+            const result = start.apply(this, args);
+            window.litAtStart.push(lit());
+            return result;
           },
         });
         return module;
       });
     },
   });
+}
+
+// Every start of the saver (watchSaverStarts) drew the clock before it
+// returned: the hour is 19, so there are blocks whatever the second.
+async function showsAtEveryStart(page) {
+  const lit = await page.evaluate(() => litAtStart);
+  if (lit.length < 2 || lit.some((n) => n === 0)) fail('the canvas was black as the saver started: ' + lit.join(', '));
+  console.log('at each of ' + lit.length + ' starts the clock showed at once (' + lit.join(', ') + ' pixels)');
 }
 
 const cases = {
@@ -633,6 +654,7 @@ const cases = {
     }
     const starts = await page.evaluate(() => saverStarts.length);
     if (starts !== 1 + screens.length) fail('the saver started ' + starts + ' times for ' + (1 + screens.length) + ' screens');
+    await showsAtEveryStart(page);
 
     // The settings page counts its limits in CSS pixels, as at 100 %: the
     // block width goes as far on a screen at 2 as on one of the same CSS
@@ -654,7 +676,8 @@ const cases = {
   },
 
   async resize(browser, base, zone) {
-    const page = await openPage(browser, base, zone);
+    const page = await openPage(browser, base, zone, 'index.html', {width: 1024, height: 768},
+                                (p) => p.evaluateOnNewDocument(watchSaverStarts));
     await clock(page, zone, defaults);
     // 400 x 300: room for the default group of 234 x 213.
     for (const size of [{width: 400, height: 300}, {width: 1024, height: 768}, {width: 300, height: 260}]) {
@@ -675,6 +698,7 @@ const cases = {
       }
       console.log(size.width + 'x' + size.height + ': on the screen at ' + last.left + ',' + last.bottom);
     }
+    await showsAtEveryStart(page);
   },
 };
 
