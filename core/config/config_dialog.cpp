@@ -19,7 +19,17 @@ constexpr char kAboutText[] =
     "\n"
     "\n"
     "A screen saver that shows something useful, if you can read it.";
-constexpr char kHelpText[] =
+constexpr char kNoPermissionText[] =
+    "To use the feature \"fine tuning\" with Windows NT you need\n"
+    "the permission to change the system component \"behind\" Vexo32.\n"
+    "\n"
+    "Actually you have no permission to do so.\n"
+    "If you want to use \"fine tuning\", ask the system administrator\n"
+    "to change your \"user rights\".\n";
+
+}  // namespace
+
+const char kSetupDialogHelp[] =
     "Vexo is a riddle, guess what it shows.\n"
     "If you find out, it may be useful.\n"
     "\n"
@@ -29,13 +39,8 @@ constexpr char kHelpText[] =
     "\n"
     "\"fine tuning\" may correct systematic deviations\n"
     "of the system component \"behind\" the display.\n";
-constexpr char kNoPermissionText[] =
-    "To use the feature \"fine tuning\" with Windows NT you need\n"
-    "the permission to change the system component \"behind\" Vexo32.\n"
-    "\n"
-    "Actually you have no permission to do so.\n"
-    "If you want to use \"fine tuning\", ask the system administrator\n"
-    "to change your \"user rights\".\n";
+
+namespace {
 
 // The edit fields 701 ... 708 and the fields they show.
 struct EditField {
@@ -193,7 +198,7 @@ int configCommand(WindowHandle dialog, int command, intptr_t argument) {
 }
 
 int configHelp(WindowHandle dialog) {
-    tellUser(dialog, kMessageCaption, kHelpText, MessageIcon::Information);
+    tellUser(dialog, kMessageCaption, dialogHelpText(), MessageIcon::Information);
     showAboutBox(dialog);
     return 0;
 }

@@ -19,6 +19,9 @@ extern ConfigDialogState configDialog;
 
 constexpr int kTuneSpinStep = 50;  // 0.50 seconds per day per click
 
+// The help of the setup dialog, which offers fine tuning.
+extern const char kSetupDialogHelp[];
+
 // The dialog's messages.
 int configInitDialog(WindowHandle dialog);
 int configPaint(WindowHandle dialog);

@@ -194,6 +194,22 @@ bool chooseColor(WindowHandle, uint32_t* color, const uint32_t[16]) {
     return true;
 }
 
+// The settings page's help: what the page has, and how the clock page
+// goes full screen; a page offers no fine tuning.
+const char* dialogHelpText() {
+    return "Vexo is a riddle, guess what it shows.\n"
+           "If you find out, it may be useful.\n"
+           "\n"
+           "\n"
+           "Use this page to adjust the layout, speed and colour of the blocks displayed: "
+           "type a whole number into a field or use the arrows beside it, choose the shape, "
+           "and click the sample blocks (or Colour) to choose the colour. "
+           "OK saves and returns to the clock; Cancel (or Escape) returns without saving.\n"
+           "\n"
+           "On the clock, a click, Enter or Space makes it full screen; "
+           "a key, a mouse button or a movement of the mouse leaves it.\n";
+}
+
 // A page cannot set the clock, so fine tuning is not offered: nothing to
 // guard.
 bool platformGuardsClock() { return false; }

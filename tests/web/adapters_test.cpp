@@ -64,6 +64,10 @@ EM_JS(void, itemText, (const char* name, char* text, int size), {
 EM_JS(int, itemCount, (), { return globalThis.vexoFake.items.size; });
 
 EM_JS(int, alertCount, (), { return globalThis.vexoFake.alerts.length; });
+EM_JS(void, alertAt, (int i, char* text, int size), {
+    var a = globalThis.vexoFake.alerts;
+    stringToUTF8(i < a.length ? a[i] : "", text, size);
+});
 EM_JS(void, lastAlert, (char* text, int size), {
     var a = globalThis.vexoFake.alerts;
     stringToUTF8(a.length ? a[a.length - 1] : "", text, size);
@@ -529,6 +533,24 @@ TEST_F(Web, ASpinButtonTakesTheTypedTextAndStopsAtTheLimit) {
     setControl(IDC_EDIT_SPEED, "100", 0);
     configSpin(webWindow(), IDC_SPIN_FIRST + 6, 1);
     EXPECT_EQ(control(IDC_EDIT_SPEED), "100");
+}
+
+// The help speaks of what the page has, not of the setup dialog or of
+// fine tuning, which a page does not offer; the about text follows.
+TEST_F(Web, TheHelpTellsWhatThePageHas) {
+    configInitDialog(webWindow());
+    configCommand(webWindow(), IDC_HELP_TEXT, 0);
+    ASSERT_EQ(alertCount(), 2);
+    char text[1024];
+    alertAt(0, text, sizeof text);
+    const std::string help = text;
+    EXPECT_EQ(help.rfind("Vexo\n\nVexo is a riddle, guess what it shows.\n", 0), 0u) << help;
+    for (const char* word : {"this page", "OK saves", "Cancel", "full screen", "Enter or Space"})
+        EXPECT_NE(help.find(word), std::string::npos) << word << " in: " << help;
+    for (const char* word : {"setup dialog", "fine tuning", "system component"})
+        EXPECT_EQ(help.find(word), std::string::npos) << word << " in: " << help;
+    alertAt(1, text, sizeof text);
+    EXPECT_EQ(std::string(text).rfind("About ..\n\nVexo32 (a riddle)\n", 0), 0u) << text;
 }
 
 TEST_F(Web, APickedColourReachesTheSamplesAtOnce) {
