@@ -9,9 +9,11 @@
 //   clock     the page shows the current local time and the group moves;
 //             it goes on offline once loaded; the clock page writes no
 //             setting
-//   screen    full screen on a click and on a key, the pointer hidden
-//             there, left on a key, a button and a movement of more than
-//             4 pixels but not on one of 4
+//   screen    full screen on a click and on Enter or Space on the clock,
+//             the pointer hidden there, left on a key, a button and a
+//             movement of more than 4 pixels but not on one of 4; in the
+//             window Tab and Shift+Tab move between the clock and the
+//             link to the settings, which Enter follows
 //   settings  the settings page shows the stored settings, saves them on
 //             OK (they show on the clock page at their size, colour and
 //             shape) and forgets them on Cancel
@@ -350,6 +352,37 @@ const cases = {
       until(5, what, async () => ((await isFull()) === want ? true : {reason: 'full screen is ' + !want}));
     const cursor = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).cursor);
 
+    // In the window keys do what they do on any page: Tab and Shift+Tab
+    // move the focus between the clock and the link to the settings,
+    // which shows while it has the focus; only Enter and Space on the
+    // clock go full screen.
+    const focus = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    const linkShown = () => page.evaluate(() => Number(getComputedStyle(document.getElementById('settings-link')).opacity));
+    const moves = [[['a'], 'BODY'], [['Tab'], 'screen'], [['Tab'], 'settings-link'], [['Shift', 'Tab'], 'screen'],
+                   [['x'], 'screen'], [['Tab'], 'settings-link']];
+    for (const [keys, want] of moves) {
+      for (const key of keys.slice(0, -1)) await page.keyboard.down(key);
+      await page.keyboard.press(keys[keys.length - 1]);
+      for (const key of keys.slice(0, -1).reverse()) await page.keyboard.up(key);
+      const what = keys.join('+') + ' in the window';
+      if ((await focus()) !== want) fail(what + ' put the focus on ' + (await focus()) + ', not ' + want);
+      await sleep(100);
+      if (await isFull()) fail(what + ' made the clock full screen');
+      if (want === 'settings-link') {
+        await until(5, 'the link to the settings shows while it has the focus', async () =>
+          ((await linkShown()) > 0.5 ? true : {reason: 'its opacity is ' + (await linkShown())}));
+      }
+    }
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    for (const key of ['Enter', ' ']) {
+      await page.keyboard.press(key);
+      await becomes(true, (key === ' ' ? 'Space' : key) + ' on the clock makes it full screen');
+      await page.keyboard.press('Tab');
+      await becomes(false, 'a key, Tab too, leaves full screen');
+    }
+
     // A window that goes full screen moves to the screen's corner, and the
     // test's pointer, placed in the page, moves with it: the pointer is
     // moved only once the window stands still.
@@ -377,8 +410,8 @@ const cases = {
     await becomes(false, 'a movement of more than 4 pixels leaves full screen');
     if ((await cursor()) === 'none') fail('the pointer stays hidden in the window');
 
-    await page.keyboard.press('a');
-    await becomes(true, 'a key makes the clock full screen');
+    await page.keyboard.press('Enter');
+    await becomes(true, 'Enter makes the clock full screen');
     await page.keyboard.press('b');
     await becomes(false, 'a key leaves full screen');
 
@@ -390,6 +423,14 @@ const cases = {
     await sleep(300);
     if (await isFull()) fail('the click that left full screen entered it again');
     await clock(page, zone, defaults);
+
+    // The keyboard reaches the settings: from the clock Tab to the link,
+    // Enter.
+    await page.focus('#screen');
+    await page.keyboard.press('Tab');
+    if ((await focus()) !== 'settings-link') fail('Tab from the clock put the focus on ' + (await focus()));
+    await Promise.all([page.waitForNavigation({timeout: 10000}), page.keyboard.press('Enter')]);
+    if (!page.url().endsWith('/settings.html')) fail('Enter on the link went to ' + page.url());
   },
 
   async settings(browser, base, zone) {
@@ -598,7 +639,7 @@ const cases = {
       for (const [step, requests, held] of row.steps) {
         done.push(step);
         const what = row.mode + ': after ' + done.join(', ');
-        if (step === 'enter') { await page.keyboard.press('a'); await becomes(true, what + ': full screen'); }
+        if (step === 'enter') { await page.keyboard.press('Enter'); await becomes(true, what + ': full screen'); }
         if (step === 'leave') { await page.keyboard.press('b'); await becomes(false, what + ': in the window'); }
         if (step === 'button') { await page.mouse.down(); await becomes(false, what + ': in the window'); await page.mouse.up(); }
         if (step === 'hide' || step === 'show') await page.evaluate((hide) => wakeRecord.setHidden(hide), step === 'hide');
