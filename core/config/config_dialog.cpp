@@ -5,6 +5,7 @@
 #include "core/finetune/finetune.h"
 #include "core/ports/dialog.h"
 #include "core/ports/draw.h"
+#include "core/ports/screen.h"
 #include "core/ports/tell_user.h"
 #include "core/saver/geometry.h"
 #include "core/settings/drift_text.h"
@@ -138,6 +139,43 @@ int configInitDialog(WindowHandle dialog) {
     configDialog.clockGuarded = platformGuardsClock();
     replaceBlockBrush();
     return 1;  // the system puts the focus on the first tab stop
+}
+
+namespace {
+
+const EditField* editFieldOf(int id) {
+    for (const EditField& f : kEditFields)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+bool editFieldShows(int id, int32_t Settings::**member, bool* isSigned) {
+    const EditField* f = editFieldOf(id);
+    if (f == nullptr) return false;
+    *member = f->field;
+    *isSigned = f->isSigned;
+    return true;
+}
+
+bool editFieldRange(int id, const Settings& s, SettingRange* range) {
+    const EditField* f = editFieldOf(id);
+    if (f == nullptr) return false;
+    for (const SettingField& field : kSettingFields)
+        if (field.member == f->field) return settingRange(field, s, screenWidth(), screenHeight(), *range);
+    return false;
+}
+
+Settings normalisedForSaving(const Settings& s) {
+    const Settings kept = settings;
+    const BlockGeometry keptGeometry = geometry;
+    settings = s;
+    normaliseGeometry();
+    const Settings normalised = settings;
+    settings = kept;
+    geometry = keptGeometry;
+    return normalised;
 }
 
 void fillDialogControls(WindowHandle dialog) {

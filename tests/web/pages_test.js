@@ -14,9 +14,10 @@
 //             movement of more than 4 pixels but not on one of 4; in the
 //             window Tab and Shift+Tab move between the clock and the
 //             link to the settings, which Enter follows
-//   settings  the settings page shows the stored settings, saves them on
-//             OK (they show on the clock page at their size, colour and
-//             shape) and forgets them on Cancel
+//   settings  the settings page shows the stored settings, marks a typo
+//             at its field and stores nothing until it is mended, saves
+//             them on OK (they show on the clock page at their size,
+//             colour and shape) and forgets them on Cancel
 //   storage   stored values of the wrong type or out of range give the
 //             defaults or the limits, never a blank page
 //   resize    a new window size starts the clock afresh, on the screen,
@@ -447,6 +448,31 @@ const cases = {
       await page.click('[data-control="' + id + '"]', {clickCount: 3});
       await page.keyboard.type(text);
     };
+    // A typo is marked at its field, and OK (or Enter) stores nothing
+    // until it is mended; the mark goes as the field is mended.
+    const problem = (id) => page.evaluate((id) => {
+      const note = document.getElementById('problem-' + id);
+      const field = document.querySelector('[data-control="' + id + '"]');
+      return [note ? note.textContent : '', field.getAttribute('aria-invalid') || '', document.activeElement === field];
+    }, id);
+    for (const [id, typo, how] of [[701, '4o', 'OK'], [707, '', 'Enter']]) {
+      await type(id, typo);
+      if (typo === '') await page.keyboard.press('Backspace');
+      if (how === 'OK') await page.click('button[data-command="1"]');
+      else await page.keyboard.press('Enter');
+      const [note, invalid, focused] = await until(5, how + ' with ' + JSON.stringify(typo) + ' marks field ' + id, async () => {
+        const p = await problem(id);
+        return p[0] ? p : {reason: 'no message beside it'};
+      });
+      if (invalid !== 'true' || !focused) fail('field ' + id + ' is marked ' + JSON.stringify(invalid) + ', focused ' + focused);
+      if (!page.url().endsWith('/settings.html')) fail(how + ' with a typo went to ' + page.url());
+      if ((await page.evaluate(() => localStorage.length)) !== 0) fail(how + ' with a typo stored settings');
+      console.log('field ' + id + ' with ' + JSON.stringify(typo) + ': ' + note);
+      await type(id, shown[id]);
+      const mended = await problem(id);
+      if (mended[0] !== '' || mended[1] !== '') fail('field ' + id + ' mended is still marked: ' + mended.join(', '));
+    }
+
     await type(701, '41');
     await page.click('[data-spin="601"][data-step="-1"]');  // takes the typed 41, then one down
     if ((await value(701)) !== '40') fail('the spin button gave ' + (await value(701)) + ', not 40');
