@@ -1,7 +1,9 @@
 // Measures the clock page in headless Chromium as bench/measure-savers.sh
 // measures the savers: after 3 s to start, the CPU time of every process
-// of the browser (the browser, its renderer, GPU and utility processes)
-// from /proc/PID/schedstat, and again SECONDS later; the share of one core
+// of the browser (the browser, its renderer, GPU and utility processes),
+// each process's threads added up (/proc/PID/task/TID/schedstat: the
+// process's own schedstat counts its main thread alone), and again
+// SECONDS later; the share of one core
 // is the difference over the window. Peak memory is the sum of the
 // processes' VmHWM. Three floors in the same browser: a black page that
 // does nothing, one whose 30 ms timer does nothing, and one whose timer
@@ -46,8 +48,16 @@ function tree(root) {
   }
   return [...all];
 }
+// A process's CPU time: its threads' (one that ends within the window
+// takes its time with it).
 function nanoseconds(pid) {
-  try { return Number(fs.readFileSync('/proc/' + pid + '/schedstat', 'utf8').split(' ')[0]); } catch (e) { return 0; }
+  let threads;
+  try { threads = fs.readdirSync('/proc/' + pid + '/task'); } catch (e) { return 0; }
+  let total = 0;
+  for (const tid of threads) {
+    try { total += Number(fs.readFileSync('/proc/' + pid + '/task/' + tid + '/schedstat', 'utf8').split(' ')[0]); } catch (e) { /* gone */ }
+  }
+  return total;
 }
 function peakKiB(pid) {
   try { return Number(/VmHWM:\s+(\d+)/.exec(fs.readFileSync('/proc/' + pid + '/status', 'utf8'))[1]); } catch (e) { return 0; }
