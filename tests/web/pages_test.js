@@ -374,10 +374,8 @@ const cases = {
           ((await linkShown()) > 0.5 ? true : {reason: 'its opacity is ' + (await linkShown())}));
       }
     }
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('Tab');
-    await page.keyboard.up('Shift');
     for (const key of ['Enter', ' ']) {
+      await page.focus('#screen');
       await page.keyboard.press(key);
       await becomes(true, (key === ' ' ? 'Space' : key) + ' on the clock makes it full screen');
       await page.keyboard.press('Tab');
