@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs each saver on the X display for a while and measures it from the
-# outside: CPU time (user + system, from /proc/PID/schedstat) over the window,
+# outside: CPU time (user + system, from the schedstat of each of its
+# threads) over the window,
 # as a share of one core, and peak resident memory (VmHWM). Run by
 # bench/run.sh under scripts/with-display.sh, which provides the display
 # (Xvfb) and a fresh Wine prefix (so the .scr runs with the default
@@ -22,11 +23,17 @@ hz="$(getconf CLK_TCK)"
 settle=3
 
 # The CPU time of a process in nanoseconds, from the scheduler's own count
-# (the first field of /proc/PID/schedstat); where the kernel keeps no such
-# count, utime + stime from /proc/PID/stat, whose clock ticks are 10 ms.
-# Empty when the process is gone.
+# for each of its threads (the first field of /proc/PID/task/TID/schedstat,
+# added up: /proc/PID/schedstat counts the main thread alone, and Wine's
+# processes run several); where the kernel keeps no such count, utime +
+# stime from /proc/PID/stat, whose clock ticks are 10 ms. A thread that
+# ends within the window takes its time with it. Empty when the process
+# is gone.
 if [ -r /proc/self/schedstat ]; then
-  ticks_of() { awk '{print $1}' "/proc/$1/schedstat" 2>/dev/null; }
+  ticks_of() {
+    [ -d "/proc/$1/task" ] || return 0
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{t += $1} END {if (NR) print t}'
+  }
   hz=1000000000
 else
   ticks_of() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }

@@ -1,7 +1,9 @@
 // Measures the clock page in headless Chromium as bench/measure-savers.sh
 // measures the savers: after 3 s to start, the CPU time of every process
-// of the browser (the browser, its renderer, GPU and utility processes)
-// from /proc/PID/schedstat, and again SECONDS later; the share of one core
+// of the browser (the browser, its renderer, GPU and utility processes),
+// each process's threads added up (/proc/PID/task/TID/schedstat: the
+// process's own schedstat counts its main thread alone), and again
+// SECONDS later; the share of one core
 // is the difference over the window. Peak memory is the sum of the
 // processes' VmHWM. Three floors in the same browser: a black page that
 // does nothing, one whose 30 ms timer does nothing, and one whose timer
@@ -13,6 +15,8 @@
 //   node bench/measure-web.js SECONDS SITE-DIR NODE-MODULES
 //
 // One line a page on stdout:  NAME cpu% CPU-SECONDS peak-KiB processes
+// With VEXO_BENCH_DETAIL set, stderr has each process's share, and beside
+// it its main thread's, which is all that /proc/PID/schedstat counts.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -46,7 +50,19 @@ function tree(root) {
   }
   return [...all];
 }
+// A process's CPU time: its threads' (one that ends within the window
+// takes its time with it).
 function nanoseconds(pid) {
+  let threads;
+  try { threads = fs.readdirSync('/proc/' + pid + '/task'); } catch (e) { return 0; }
+  let total = 0;
+  for (const tid of threads) {
+    try { total += Number(fs.readFileSync('/proc/' + pid + '/task/' + tid + '/schedstat', 'utf8').split(' ')[0]); } catch (e) { /* gone */ }
+  }
+  return total;
+}
+// The main thread's alone (the process's own schedstat), for comparison.
+function mainThreadNanoseconds(pid) {
   try { return Number(fs.readFileSync('/proc/' + pid + '/schedstat', 'utf8').split(' ')[0]); } catch (e) { return 0; }
 }
 function peakKiB(pid) {
@@ -81,20 +97,27 @@ async function measure(name, url, ratio = 1) {
     await sleep(3000);
     const root = browser.process().pid;
     const before = new Map(tree(root).map((pid) => [pid, nanoseconds(pid)]));
+    const mainBefore = new Map(tree(root).map((pid) => [pid, mainThreadNanoseconds(pid)]));
     await sleep(seconds * 1000);
     const pids = tree(root);
     let spent = 0;
+    let mainSpent = 0;
     let peak = 0;
+    const share = (ns) => (100 * ns / 1e9 / seconds).toFixed(3) + '%';
     for (const pid of pids) {
       const own = nanoseconds(pid) - (before.get(pid) || 0);
+      const main = mainThreadNanoseconds(pid) - (mainBefore.get(pid) || 0);
       spent += own;
+      mainSpent += main;
       peak += peakKiB(pid);
       if (process.env.VEXO_BENCH_DETAIL) {
-        const cmd = fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8').split('\0');
+        // Chromium writes its processes' command lines back with blanks.
+        const cmd = fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8').split(/[\0 ]/);
         const type = (cmd.find((a) => a.startsWith('--type=')) || '--type=browser').slice(7);
-        console.error('  ' + name + ' ' + type + ' ' + (100 * own / 1e9 / seconds).toFixed(3) + '%');
+        console.error('  ' + name + ' ' + type + ' ' + share(own) + ' (its main thread ' + share(main) + ')');
       }
     }
+    if (process.env.VEXO_BENCH_DETAIL) console.error('  ' + name + ' in all ' + share(spent) + ' (main threads alone ' + share(mainSpent) + ')');
     console.log([name, (100 * spent / 1e9 / seconds).toFixed(3), (spent / 1e9).toFixed(2), peak, pids.length].join(' '));
   } finally {
     await browser.close();

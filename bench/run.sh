@@ -11,7 +11,9 @@
 #   instructions  valgrind's callgrind: instructions per call of the same
 #                 operations, and the allocations over 100,000 calls
 #   sizes         the stripped build/win32/Vexo32.scr, build/win64/Vexo32.scr
-#                 and build/linux/vexo32
+#                 and build/linux/vexo32, and the clock page's transfer of
+#                 build/web/site: written into BENCHMARKS.md's table of
+#                 sizes (bench/sizes.sh), so that it is the build's
 #   savers        each saver running for N seconds (60 by default) on a
 #                 1024x768 Xvfb: Vexo32.scr /s under Wine (the 32-bit and the
 #                 64-bit build, default settings), xscreensaver's deco and
@@ -45,7 +47,7 @@ while [ "$#" -gt 0 ]; do
       seconds="$2"; shift ;;
     --no-build) build=0 ;;
     --only) [ "$#" -ge 2 ] || refuse "--only needs a measurement"; chosen+=("$2"); shift ;;
-    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
+    -h|--help) awk 'NR > 1 && /^#/ {print; next} NR > 1 {exit}' "$0"; exit 0 ;;
     *) refuse "unknown argument $1" ;;
   esac
   shift
@@ -74,7 +76,7 @@ if [ "$build" = 1 ]; then
       cmake --build --preset "$p" -j8 --target Vexo32 >/dev/null
     done
   fi
-  if wants web; then
+  if wants web || wants sizes; then
     cmake --preset web >/dev/null
     cmake --build --preset web -j8 --target vexo32_web vexo_app_icons >/dev/null
     tests/web/npm-install.sh build/web/npm >/dev/null
@@ -143,18 +145,9 @@ if wants instructions; then
 fi
 
 if wants sizes; then
-  strip_size() {
-    local tool="$1" file="$2" tmp
-    [ -f "$file" ] || { echo "missing"; return; }
-    tmp="$(mktemp)"
-    "$tool" -o "$tmp" "$file" 2>/dev/null || cp "$file" "$tmp"
-    stat -c %s "$tmp"
-    rm -f "$tmp"
-  }
-  kib() { [ "$1" = missing ] && echo "not built" || awk -v b="$1" 'BEGIN {printf "%d bytes (%.1f KiB)", b, b / 1024}'; }
-  row "| Vexo32.scr, 32-bit, stripped | $(kib "$(strip_size i686-w64-mingw32-strip build/win32/Vexo32.scr)") | under 64 KB |"
-  row "| Vexo32.scr, 64-bit, stripped | $(kib "$(strip_size x86_64-w64-mingw32-strip build/win64/Vexo32.scr)") | |"
-  row "| vexo32 (native X11), stripped | $(kib "$(strip_size strip build/linux/vexo32)") | |"
+  bash bench/sizes.sh "$root" --write "$root/BENCHMARKS.md" | grep '^| ' | grep -v -e '^| file ' -e '^|---' |
+    while read -r line; do row "$line"; done
+  echo "BENCHMARKS.md: its table of sizes is this build's" >&2
 fi
 
 if wants savers; then

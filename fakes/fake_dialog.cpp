@@ -158,4 +158,6 @@ bool chooseColor(WindowHandle, uint32_t* color, const uint32_t customColors[16])
     return true;
 }
 
+const char* dialogHelpText() { return kSetupDialogHelp; }
+
 bool platformGuardsClock() { return fake::state.clockGuarded; }

@@ -1,5 +1,6 @@
 // The browser as the web adapters' unit tests on Node see it: a
-// localStorage that can refuse, an alert that records, and canvases over
+// localStorage that can refuse, an alert that records, a clock that can
+// be stopped at a chosen moment, and canvases over
 // plain pixel arrays with the 2D operations the adapters use (fillRect
 // with a #rrggbb colour, putImageData, getImageData, and drawImage of a
 // whole opaque or transparent image at a point). Loaded before the module
@@ -112,6 +113,22 @@
     },
     setPixel: function (x, y, rgba) { this.pixels.set(rgba, (y * this.w + x) * 4); },
   };
+  // The browser's calendar clock: fake.setNow(ms) makes new Date() and
+  // Date.now() give that moment (milliseconds since 1970, UTC) until
+  // fake.setNow(null) gives the real clock back.
+  var RealDate = Date;
+  fake.setNow = function (ms) {
+    if (ms === null) {
+      globalThis.Date = RealDate;
+      return;
+    }
+    class FixedDate extends RealDate {
+      constructor(...given) { if (given.length) super(...given); else super(ms); }
+      static now() { return ms; }
+    }
+    globalThis.Date = FixedDate;
+  };
+
   globalThis.OffscreenCanvas = FakeCanvas;
   fake.Canvas = FakeCanvas;
   globalThis.vexoFake = fake;

@@ -5,6 +5,7 @@
 #include "core/finetune/finetune.h"
 #include "core/ports/dialog.h"
 #include "core/ports/draw.h"
+#include "core/ports/screen.h"
 #include "core/ports/tell_user.h"
 #include "core/saver/geometry.h"
 #include "core/settings/drift_text.h"
@@ -19,7 +20,17 @@ constexpr char kAboutText[] =
     "\n"
     "\n"
     "A screen saver that shows something useful, if you can read it.";
-constexpr char kHelpText[] =
+constexpr char kNoPermissionText[] =
+    "To use the feature \"fine tuning\" with Windows NT you need\n"
+    "the permission to change the system component \"behind\" Vexo32.\n"
+    "\n"
+    "Actually you have no permission to do so.\n"
+    "If you want to use \"fine tuning\", ask the system administrator\n"
+    "to change your \"user rights\".\n";
+
+}  // namespace
+
+const char kSetupDialogHelp[] =
     "Vexo is a riddle, guess what it shows.\n"
     "If you find out, it may be useful.\n"
     "\n"
@@ -29,13 +40,8 @@ constexpr char kHelpText[] =
     "\n"
     "\"fine tuning\" may correct systematic deviations\n"
     "of the system component \"behind\" the display.\n";
-constexpr char kNoPermissionText[] =
-    "To use the feature \"fine tuning\" with Windows NT you need\n"
-    "the permission to change the system component \"behind\" Vexo32.\n"
-    "\n"
-    "Actually you have no permission to do so.\n"
-    "If you want to use \"fine tuning\", ask the system administrator\n"
-    "to change your \"user rights\".\n";
+
+namespace {
 
 // The edit fields 701 ... 708 and the fields they show.
 struct EditField {
@@ -135,6 +141,43 @@ int configInitDialog(WindowHandle dialog) {
     return 1;  // the system puts the focus on the first tab stop
 }
 
+namespace {
+
+const EditField* editFieldOf(int id) {
+    for (const EditField& f : kEditFields)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+bool editFieldShows(int id, int32_t Settings::**member, bool* isSigned) {
+    const EditField* f = editFieldOf(id);
+    if (f == nullptr) return false;
+    *member = f->field;
+    *isSigned = f->isSigned;
+    return true;
+}
+
+bool editFieldRange(int id, const Settings& s, SettingRange* range) {
+    const EditField* f = editFieldOf(id);
+    if (f == nullptr) return false;
+    for (const SettingField& field : kSettingFields)
+        if (field.member == f->field) return settingRange(field, s, screenWidth(), screenHeight(), *range);
+    return false;
+}
+
+Settings normalisedForSaving(const Settings& s) {
+    const Settings kept = settings;
+    const BlockGeometry keptGeometry = geometry;
+    settings = s;
+    normaliseGeometry();
+    const Settings normalised = settings;
+    settings = kept;
+    geometry = keptGeometry;
+    return normalised;
+}
+
 void fillDialogControls(WindowHandle dialog) {
     for (const EditField& f : kEditFields) setControlInt(dialog, f.id, settings.*f.field, f.isSigned);
     setCheck(dialog, IDC_RECTANGLES, settings.doRect != 0);
@@ -193,7 +236,7 @@ int configCommand(WindowHandle dialog, int command, intptr_t argument) {
 }
 
 int configHelp(WindowHandle dialog) {
-    tellUser(dialog, kMessageCaption, kHelpText, MessageIcon::Information);
+    tellUser(dialog, kMessageCaption, dialogHelpText(), MessageIcon::Information);
     showAboutBox(dialog);
     return 0;
 }

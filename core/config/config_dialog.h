@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/ports/types.h"
+#include "core/saver/geometry.h"
 
 struct ConfigDialogState {
     Brush blockBrush;        // the samples' colour, made at initialisation
@@ -19,6 +20,9 @@ extern ConfigDialogState configDialog;
 
 constexpr int kTuneSpinStep = 50;  // 0.50 seconds per day per click
 
+// The help of the setup dialog, which offers fine tuning.
+extern const char kSetupDialogHelp[];
+
 // The dialog's messages.
 int configInitDialog(WindowHandle dialog);
 int configPaint(WindowHandle dialog);
@@ -31,6 +35,17 @@ int configHelp(WindowHandle dialog);
 int configSpin(WindowHandle dialog, int id, int step);
 int configMouseMove(WindowHandle dialog, int x, int y);
 int configMouseDown(WindowHandle dialog, int x, int y);
+
+// The edit fields 701 ... 708: the field of the record that edit id shows
+// and whether it shows it signed; and the range that OK keeps that field
+// in on the dialog's full screen, its lower bound from the fields before
+// it as s holds them. False, and nothing set, for any other id.
+bool editFieldShows(int id, int32_t Settings::**member, bool* isSigned);
+bool editFieldRange(int id, const Settings& s, SettingRange* range);
+// What OK would store of s: s normalised for the full screen, where a
+// layout too large for it shrinks; the record and its geometry stay as
+// they are.
+Settings normalisedForSaving(const Settings& s);
 
 void fillDialogControls(WindowHandle dialog);
 void readDialogControls(WindowHandle dialog);

@@ -49,6 +49,10 @@ void setDialogClassCursor(WindowHandle dialog, bool crayon);
 // custom colours given. True with *color set when a colour was chosen.
 bool chooseColor(WindowHandle dialog, uint32_t* color, const uint32_t customColors[16]);
 
+// The help's text: what this platform's dialog has and offers, in its own
+// words (kSetupDialogHelp for the setup dialog with fine tuning).
+const char* dialogHelpText();
+
 // Whether the platform guards the right to set the clock, so that fine
 // tuning must ask for it (Windows NT does; Windows 95 lets everyone).
 bool platformGuardsClock();

@@ -77,12 +77,13 @@ void saverTick(WindowHandle window) {
     w.tickBusy = false;
 }
 
-void saverShowTimeNow(WindowHandle window) { perSecondUpdate(window, localTimeOfDay()); }
 
 void saverErase(WindowHandle window, DrawContext dc) {
     blackenClientArea(window, dc);
     markFullRedraw();
 }
+
+void saverShowTime(WindowHandle window) { perSecondUpdate(window, localTimeOfDay()); }
 
 void saverDeactivated(uint32_t taker) { saverWindow.pauseWindow = taker != 0 ? taker : kUnnamedWindow; }
 

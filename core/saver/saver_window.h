@@ -52,12 +52,13 @@ void saverErase(WindowHandle window, DrawContext dc);
 // window, as windowExists knows it, or 0 where the platform names none.
 void saverDeactivated(uint32_t taker);
 void saverDestroy(WindowHandle window);
-// The per-second update at once, with the local time now, whatever its
-// second: a platform that starts the saver afresh on a window of a new
-// size calls it after the creation and the erase, so that the clock shows
-// at once rather than at the next change of the second (a start at second
-// 0 would otherwise wait for it).
-void saverShowTimeNow(WindowHandle window);
+// Draws the time now, whatever second was drawn last: the per-second
+// update out of turn. A front end that starts the saver afresh on a window
+// it already shows (a window or a page that took a new size) calls it
+// after the creation and the first erase, so that the clock shows at
+// once, not only at the next change of the second (a start at second 0
+// would otherwise wait for it).
+void saverShowTime(WindowHandle window);
 
 // Drawing.
 int createBlockImage(WindowHandle window);

@@ -65,6 +65,11 @@ EM_JS(void, webPostPaint, (), {
     setTimeout(function() { Module["_webDialogPaint"](); }, 0);
 });
 
+// The message beside edit field id; an empty one clears it.
+EM_JS(void, webFieldProblem, (int id, const char* text), {
+    if (Module["fieldProblem"]) Module["fieldProblem"](id, UTF8ToString(text));
+});
+
 EM_JS(void, webEndDialog, (int result), {
     if (Module["dialogEnded"]) Module["dialogEnded"](result);
 });
@@ -110,20 +115,111 @@ constexpr int32_t kSampleHeight = 12 * kUnit;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A text that controlTextNumber does not take: blanks alone, a whole
+// number all the same (a minus sign where unsigned, beyond 32 bits), or
+// no number.
+FieldCheck uncheckedText(const char* text) {
+    const char* p = text;
+    while (isSpace(*p)) ++p;
+    if (*p == '\0') return FieldCheck::Empty;
+    if (*p == '-') ++p;
+    if (!isDigit(*p)) return FieldCheck::NotANumber;
+    while (isDigit(*p)) ++p;
+    while (isSpace(*p)) ++p;
+    return *p == '\0' ? FieldCheck::OutOfRange : FieldCheck::NotANumber;
+}
+
 }  // namespace
 
-int32_t controlTextInt(const char* text, bool isSigned) {
+bool controlTextNumber(const char* text, bool isSigned, int32_t* value) {
     const char* begin = text;
     while (isSpace(*begin)) ++begin;
     const char* end = begin;
     while (*end != '\0') ++end;
     while (end > begin && isSpace(end[-1])) --end;
     const std::string number(begin, end);
-    uint32_t value = 0;
-    if (!parseStoredDword(number.c_str(), &value)) return 0;
+    uint32_t bits = 0;
+    if (!parseStoredDword(number.c_str(), &bits)) return false;
     const bool negative = number[0] == '-';
-    if (isSigned ? !negative && value > 0x7FFFFFFFu : negative) return 0;
-    return static_cast<int32_t>(value);
+    if (isSigned ? !negative && bits > 0x7FFFFFFFu : negative) return false;
+    *value = static_cast<int32_t>(bits);
+    return true;
+}
+
+int32_t controlTextInt(const char* text, bool isSigned) {
+    int32_t value = 0;
+    return controlTextNumber(text, isSigned, &value) ? value : 0;
+}
+
+std::string fieldProblemText(FieldCheck check, const char* text, const SettingRange& range, int32_t fits) {
+    // Where the bounds conflict the upper one wins, as normaliseGeometry
+    // has it: the field then takes that one value.
+    const int32_t low = range.low <= range.high ? range.low : range.high;
+    const std::string limits = "from " + std::to_string(low) + " to " + std::to_string(range.high);
+    std::string shown;
+    size_t characters = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        // Counts characters, not bytes: the bytes that continue one
+        // (10xxxxxx) go with it.
+        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80 && ++characters > kEchoLimit) {
+            shown += "\u2026";
+            break;
+        }
+        shown += *p;
+    }
+    switch (check) {
+        case FieldCheck::Holds:
+            return "";
+        case FieldCheck::Empty:
+            return "Type a whole number " + limits + ".";
+        case FieldCheck::NotANumber:
+            return "\u201C" + shown + "\u201D is not a whole number: type one " + limits + ".";
+        case FieldCheck::OutOfRange:
+            return shown + " is beyond the limits: type a whole number " + limits + ".";
+        case FieldCheck::DoesNotFit:
+            return "With the other values the clock is too large for the screen: it fits with " +
+                   std::to_string(fits) + " here.";
+    }
+    return "";
+}
+
+bool checkEditFields(WindowHandle dialog, bool ranges, bool focusFirst) {
+    Settings typed = settings;
+    int first = 0;
+    for (int id = IDC_EDIT_XSIZE; id <= IDC_EDIT_GRAVITY; ++id) {
+        int32_t Settings::*member = nullptr;
+        bool isSigned = false;
+        SettingRange range = {};
+        if (!editFieldShows(id, &member, &isSigned)) continue;
+        char text[256];
+        getControlText(dialog, id, text, sizeof text);
+        int32_t value = 0;
+        FieldCheck check = FieldCheck::Holds;
+        if (!controlTextNumber(text, isSigned, &value)) check = uncheckedText(text);
+        editFieldRange(id, typed, &range);
+        if (check == FieldCheck::Holds) {
+            const int32_t kept = value < range.low ? range.low : value;
+            const int32_t within = kept > range.high ? range.high : kept;
+            if (ranges && within != value) check = FieldCheck::OutOfRange;
+            typed.*member = within;  // the bound of the fields after it
+        }
+        webFieldProblem(id, fieldProblemText(check, text, range).c_str());
+        if (check != FieldCheck::Holds && first == 0) first = id;
+    }
+    if (first == 0 && ranges) {
+        const Settings fitted = normalisedForSaving(typed);
+        for (int id = IDC_EDIT_XSIZE; id <= IDC_EDIT_GRAVITY; ++id) {
+            int32_t Settings::*member = nullptr;
+            bool isSigned = false;
+            if (!editFieldShows(id, &member, &isSigned) || fitted.*member == typed.*member) continue;
+            webFieldProblem(id, fieldProblemText(FieldCheck::DoesNotFit, "", SettingRange{}, fitted.*member).c_str());
+            if (first == 0) first = id;
+        }
+    }
+    if (first != 0 && focusFirst) focusControl(dialog, first);
+    return first == 0;
 }
 
 bool samplePlace(int id, SamplePlace* place) {
@@ -192,6 +288,22 @@ bool chooseColor(WindowHandle, uint32_t* color, const uint32_t[16]) {
     if (picked < 0) return false;
     *color = static_cast<uint32_t>(picked);
     return true;
+}
+
+// The settings page's help: what the page has, and how the clock page
+// goes full screen; a page offers no fine tuning.
+const char* dialogHelpText() {
+    return "Vexo is a riddle, guess what it shows.\n"
+           "If you find out, it may be useful.\n"
+           "\n"
+           "\n"
+           "Use this page to adjust the layout, speed and colour of the blocks displayed: "
+           "type a whole number into a field or use the arrows beside it, choose the shape, "
+           "and click the sample blocks (or Colour) to choose the colour. "
+           "OK saves and returns to the clock; Cancel (or Escape) returns without saving.\n"
+           "\n"
+           "On the clock, a click, Enter or Space makes it full screen; "
+           "a key, a mouse button or a movement of the mouse leaves it.\n";
 }
 
 // A page cannot set the clock, so fine tuning is not offered: nothing to

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include "core/config/config_dialog.h"
 #include "core/ports/dialog.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/scrnsave.h"
@@ -98,4 +99,6 @@ bool chooseColor(WindowHandle dialog, uint32_t* color, const uint32_t customColo
 }
 
 // The version's high bit is clear on Windows NT.
+const char* dialogHelpText() { return kSetupDialogHelp; }
+
 bool platformGuardsClock() { return (GetVersion() & 0x80000000u) == 0; }

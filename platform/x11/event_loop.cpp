@@ -195,7 +195,7 @@ struct Loop {
                 resizeSynced = false;
                 saverDestroy(saverWindowHandle());
                 startClock(invocation, isRoot, true);
-                saverShowTimeNow(saverWindowHandle());
+                saverShowTime(saverWindowHandle());
                 next = monotonicMilliseconds() + d.timerMilliseconds;
             }
             const uint64_t now = monotonicMilliseconds();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/config/config_dialog.h"
@@ -335,6 +336,59 @@ TEST_F(ConfigDialog, TheFineTuningSwitchAsksTheProbeOnWindowsNtOnly) {
             EXPECT_EQ(fake::state.clockProbes, 0) << "no probe on Windows 95";
         }
     }
+}
+
+// The edit fields as a front end that checks them before OK sees them:
+// each field's record member and sign, its range on the dialog's screen
+// (a gap's lower bound from the sizes given), and what OK would store,
+// worked out without touching the record.
+TEST_F(ConfigDialog, TheEditFieldsTellTheirFieldsRangesAndWhatOkWouldStore) {
+    open();
+    struct Case {
+        int id;
+        int32_t Settings::*member;
+        bool isSigned;
+        SettingRange range;  // with xSize 30, ySize 10, ySpace 3 on 1024 x 768
+    };
+    const Case cases[] = {
+        {IDC_EDIT_XSIZE, &Settings::xSize, false, {1, 170}},     {IDC_EDIT_XSPACE, &Settings::xSpace, true, {-29, 341}},
+        {IDC_EDIT_XSPACE2, &Settings::xSpace2, true, {-67, 511}}, {IDC_EDIT_YSIZE, &Settings::ySize, false, {1, 76}},
+        {IDC_EDIT_YSPACE, &Settings::ySpace, true, {-9, 153}},    {IDC_EDIT_YSPACE5, &Settings::ySpace5, true, {-61, 191}},
+        {IDC_EDIT_SPEED, &Settings::Speed, false, {1, 100}},      {IDC_EDIT_GRAVITY, &Settings::Gravity, true, {-10, 10}},
+    };
+    const Settings typed = settingsFrom(kStored).xSize(30).xSpace(8).ySize(10).ySpace(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        int32_t Settings::*member = nullptr;
+        bool isSigned = !c.isSigned;
+        ASSERT_TRUE(editFieldShows(c.id, &member, &isSigned));
+        EXPECT_EQ(member, c.member);
+        EXPECT_EQ(isSigned, c.isSigned);
+        SettingRange r = {};
+        ASSERT_TRUE(editFieldRange(c.id, typed, &r));
+        EXPECT_EQ(r.low, c.range.low);
+        EXPECT_EQ(r.high, c.range.high);
+    }
+    for (int id : {IDC_EDIT_TUNE, IDC_OK, 700}) {
+        SettingRange r = {7, 7};
+        int32_t Settings::*member = nullptr;
+        bool isSigned = false;
+        EXPECT_FALSE(editFieldRange(id, typed, &r)) << id;
+        EXPECT_FALSE(editFieldShows(id, &member, &isSigned)) << id;
+        EXPECT_EQ(r.low, 7);
+        EXPECT_EQ(member, nullptr);
+    }
+
+    const Settings before = settings;
+    const BlockGeometry geometryBefore = geometry;
+    const Settings wide = normalisedForSaving(settingsFrom(kStored).xSize(170).Speed(500));
+    EXPECT_EQ(wide.xSize, 162);  // 3 * (2 * 170 + 8) + 2 * 30 does not fit 1023: eight passes shrink it
+    EXPECT_EQ(wide.xSpace, 0);
+    EXPECT_EQ(wide.xSpace2, 22);
+    EXPECT_EQ(wide.Speed, 100);
+    EXPECT_EQ(wide.Tune, kStored.Tune);
+    EXPECT_EQ(0, memcmp(&before, &settings, sizeof before)) << "the record stays as it was";
+    EXPECT_EQ(0, memcmp(&geometryBefore, &geometry, sizeof geometry));
 }
 
 TEST_F(ConfigDialog, HelpShowsTheTextAndThenTheAboutBox) {

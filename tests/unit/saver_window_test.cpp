@@ -253,31 +253,37 @@ TEST_F(SaverDisplay, AStartAtSecondZeroDrawsNothingUntilTheSecondChanges) {
     EXPECT_FALSE(saverWindow.fullRedraw);
 }
 
-// A saver started afresh (a window of a new size) shows the time at once,
-// at second 0 as at any other, in a plain and an overlapping layout.
-TEST_F(SaverDisplay, AFreshStartShownAtOnceDrawsTheTimeWhateverTheSecond) {
-    struct Case {
-        const char* what;
-        Settings settings;
-        int32_t screenW, screenH;
-        uint32_t time;
-    };
-    const Case cases[] = {
-        {"second 0", kSmallBlocks, 160, 120, msOf(12, 34, 0)},
-        {"second 37", kSmallBlocks, 160, 120, msOf(19, 8, 37)},
-        {"overlapping, second 0", settingsFrom(defaultSettings).ySpace5(-30), 1024, 768, msOf(19, 8, 0)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        start(c.settings, c.time, c.screenW, c.screenH);
-        saverShowTimeNow(handle());
-        EXPECT_EQ(fake::state.openContexts, 0);
-        EXPECT_EQ(saverWindow.prevTime.minute, fake::state.local.minute);
-        EXPECT_EQ(saverWindow.prevTime.second, fake::state.local.second);
+// A start on a window that already shows something (the page's restart,
+// a window of a new size): after the erase the time shows at once,
+// whatever its second, and the ticks go on from it; an overlapping layout
+// too.
+TEST_F(SaverDisplay, ShowingTheTimeAtOnceDrawsItWhateverTheSecond) {
+    const uint32_t times[] = {msOf(12, 34, 0), msOf(19, 59, 0), msOf(19, 59, 59), msOf(10, 0, 20), msOf(0, 0, 0)};
+    for (uint32_t t : times) {
+        SCOPED_TRACE(t);
+        start(kSmallBlocks, t + 250);
+        std::fill(window.pixels.begin(), window.pixels.end(), 0x00FFFFFFu);
+        DrawContext dc = getWindowContext(handle());
+        saverErase(handle(), dc);
+        releaseWindowContext(handle(), dc);
+        saverShowTime(handle());
+        ASSERT_EQ(fake::state.openContexts, 0);
+        EXPECT_EQ(saverWindow.prevTime.second, timeAt(t).second);
+        EXPECT_EQ(saverWindow.prevTime.minute, timeAt(t).minute);
+        ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime());
         EXPECT_FALSE(saverWindow.fullRedraw);
-        expectShowsDrawnTime();
-        EXPECT_FALSE(allBlack());
+        for (int i = 0; i < 80; ++i) ASSERT_NO_FATAL_FAILURE(tick());
+        EXPECT_NE(saverWindow.prevTime.second, timeAt(t).second) << "the next second was drawn";
+        ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime());
+        saverDestroy(handle());
     }
+    // Overlapping blocks, drawn as a whole at second 0.
+    start(settingsFrom(defaultSettings).ySpace5(-30), msOf(19, 8, 0), 1024, 768);
+    saverShowTime(handle());
+    EXPECT_EQ(fake::state.openContexts, 0);
+    EXPECT_EQ(saverWindow.prevTime.second, 0);
+    ASSERT_NO_FATAL_FAILURE(expectShowsDrawnTime());
+    EXPECT_FALSE(allBlack());
 }
 
 TEST_F(SaverDisplay, TheFirstMoveScrollsAllNineRows) {

@@ -44,7 +44,15 @@ EM_JS(void, resetBrowser, (int width, int height), {
                         focus: function() { this.focused = true; }};
     });
     Module['controls'] = controls;
+    Module.problems = {};
+    Module['fieldProblem'] = function(id, text) { if (text) Module.problems[id] = text; else delete Module.problems[id]; };
 });
+
+// The message beside field id, or "".
+EM_JS(void, fieldProblem, (int id, char* text, int size), {
+    stringToUTF8(Module.problems[id] || "", text, size);
+});
+EM_JS(int, fieldsMarked, (), { return Object.keys(Module.problems).length; });
 
 EM_JS(void, refuseStorage, (int storage, int writes), {
     globalThis.vexoFake.refuseStorage = storage !== 0;
@@ -65,6 +73,10 @@ EM_JS(void, itemText, (const char* name, char* text, int size), {
 EM_JS(int, itemCount, (), { return globalThis.vexoFake.items.size; });
 
 EM_JS(int, alertCount, (), { return globalThis.vexoFake.alerts.length; });
+EM_JS(void, alertAt, (int i, char* text, int size), {
+    var a = globalThis.vexoFake.alerts;
+    stringToUTF8(i < a.length ? a[i] : "", text, size);
+});
 EM_JS(void, lastAlert, (char* text, int size), {
     var a = globalThis.vexoFake.alerts;
     stringToUTF8(a.length ? a[a.length - 1] : "", text, size);
@@ -97,10 +109,36 @@ EM_JS(int, controlFocused, (int id), { return Module['controls'][id].focused ? 1
 EM_JS(int, dialogEndedWith, (), { return Module.ended.length ? Module.ended[Module.ended.length - 1] : -1; });
 
 EM_JS(int, intervalRunning, (), { return Module.vexoInterval ? 1 : 0; });
+
+// The browser's calendar clock stopped at ms after 1970 (UTC); a negative
+// ms starts the real one again.
+EM_JS(void, stopBrowserClockAt, (double ms), { globalThis.vexoFake.setNow(ms < 0 ? null : ms); });
+
+// The pixels of the page's canvas that are not black.
+EM_JS(int, litPixels, (), {
+    var c = Module['canvas'];
+    var lit = 0;
+    for (var k = 0; k < c.pixels.length; k += 4) lit += c.pixels[k] | c.pixels[k + 1] | c.pixels[k + 2] ? 1 : 0;
+    return lit;
+});
 // clang-format on
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 uint32_t patternAt(int x, int y) { return 0xFF000000u | (static_cast<uint32_t>(x) << 16) | (y << 8) | 7u; }
+
+// The pages' entry points (pages.cpp).
+extern "C" void webSaverStart(int width, int height, double ratio);
+extern "C" void webSaverStop();
+extern "C" int webDialogOk();
+extern "C" int webDialogSpin(int id, int step);
+extern "C" int webDialogCheck();
+extern "C" int webDialogCommand(int command, int argument);
+
+std::string problemAt(int id) {
+    char text[256];
+    fieldProblem(id, text, sizeof text);
+    return text;
+}
 
 std::string item(const char* name) {
     char text[64];
@@ -465,6 +503,40 @@ TEST_F(Web, WithoutACanvasThereIsNoContextAndTheSaverStillStartsAndStops) {
     EXPECT_EQ(intervalRunning(), 0);
 }
 
+// A start of the clock page (the first, or one after a new size) shows the
+// time at once, whatever its second; the test runs in Asia/Kolkata, 5:30
+// ahead of UTC.
+TEST_F(Web, TheClockPageShowsTheTimeAsSoonAsItStarts) {
+    struct Case {
+        int hour, minute, second;
+        int blocks;  // the digits added up
+    };
+    const Case cases[] = {
+        {19, 59, 0, 24},
+        {10, 0, 20, 3},
+        {23, 45, 59, 28},
+        {0, 0, 1, 1},
+    };
+    int ellipse = 0;  // the pixels of one block of the defaults, 25 x 20
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 25; ++x) ellipse += blockCovers(x, y, 25, 20, false) ? 1 : 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute) + ":" + std::to_string(c.second));
+        const double utcSeconds = ((c.hour * 60 + c.minute - 330 + 1440) % 1440) * 60.0 + c.second;
+        stopBrowserClockAt((1798761600.0 + utcSeconds) * 1000.0 + 250.0);  // 2027-01-01
+        for (const int width : {400, 300}) {  // the start, then a restart on a new size
+            resetCoreRecords();
+            resetBrowser(width, 260);
+            webSaverStart(width, 260, 1.0);
+            EXPECT_EQ(litPixels(), c.blocks * ellipse) << "on " << width << " x 260";
+            EXPECT_EQ(saverWindow.prevTime.second, c.second);
+            webSaverStop();
+        }
+    }
+    stopBrowserClockAt(-1);
+    EXPECT_EQ(intervalRunning(), 0);
+}
+
 // The saver's timer: stopped, it leaves nothing running (else Node would
 // not end).
 TEST_F(Web, TheTimerRunsUntilItIsStopped) {
@@ -496,8 +568,138 @@ TEST(Controls, ReadANumberAsADialogDoes) {
         {"", false, 0},
         {"-", true, 0},
         {"1 2", false, 0},
+        {"+40", true, 0},
+        {"0", false, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(controlTextInt(c.text, c.isSigned), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases) {
+        SCOPED_TRACE('"' + std::string(c.text) + '"');
+        EXPECT_EQ(controlTextInt(c.text, c.isSigned), c.value);
+        // A number where it reads as one; "0" is the one 0 that is.
+        int32_t value = 12345;
+        const bool number = controlTextNumber(c.text, c.isSigned, &value);
+        EXPECT_EQ(number, c.value != 0 || std::strcmp(c.text, "0") == 0);
+        EXPECT_EQ(value, number ? c.value : 12345);
+    }
+}
+
+// A field that holds no whole number within its limits is marked at the
+// field with what is wrong, and OK stores nothing until it is mended. On
+// this screen of 1024 x 768 the block width goes from 1 to 170, the gap
+// between a pair's columns from 1 - xSize.
+TEST_F(Web, OkStoresNothingWhileAFieldHoldsNoNumberWithinItsLimits) {
+    struct Case {
+        int id;
+        const char* text;
+        const char* problem;
+        const char* mended;
+    };
+    const Case cases[] = {
+        {IDC_EDIT_XSIZE, "4o", "\u201C4o\u201D is not a whole number: type one from 1 to 170.", "40"},
+        {IDC_EDIT_XSIZE, "40px", "\u201C40px\u201D is not a whole number: type one from 1 to 170.", "40"},
+        {IDC_EDIT_XSIZE, "+40", "\u201C+40\u201D is not a whole number: type one from 1 to 170.", "40"},
+        {IDC_EDIT_XSIZE, "", "Type a whole number from 1 to 170.", "40"},
+        {IDC_EDIT_XSIZE, "   ", "Type a whole number from 1 to 170.", " 40 "},
+        {IDC_EDIT_XSIZE, "0", "0 is beyond the limits: type a whole number from 1 to 170.", "1"},
+        {IDC_EDIT_XSIZE, "171", "171 is beyond the limits: type a whole number from 1 to 170.", "100"},
+        {IDC_EDIT_XSIZE, "-5", "-5 is beyond the limits: type a whole number from 1 to 170.", "5"},
+        {IDC_EDIT_XSIZE, "99999999999", "99999999999 is beyond the limits: type a whole number from 1 to 170.", "9"},
+        {IDC_EDIT_XSPACE, "-25", "-25 is beyond the limits: type a whole number from -24 to 341.", "-24"},
+        {IDC_EDIT_SPEED, "101", "101 is beyond the limits: type a whole number from 1 to 100.", "100"},
+        {IDC_EDIT_GRAVITY, "-11", "-11 is beyond the limits: type a whole number from -10 to 10.", "-10"},
+        {IDC_EDIT_GRAVITY, "2.5", "\u201C2.5\u201D is not a whole number: type one from -10 to 10.", "2"},
+        {IDC_EDIT_YSPACE5, "aaaaaaaaaaaaaaaaaaaaaaaaa",
+         "\u201C" "aaaaaaaaaaaaaaaaaaaa\u2026\u201D is not a whole number: type one from -107 to 191.", "15"},
+        {IDC_EDIT_YSIZE, "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
+         "\u201C\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u2026\u201D is not a whole "
+         "number: type one from 1 to 76.", "20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " \"" + c.text + "\"");
+        resetBrowser(64, 48);
+        resetCoreRecords();
+        configInitDialog(webWindow());
+        setControl(c.id, c.text, 0);
+        EXPECT_EQ(webDialogOk(), 0);
+        EXPECT_EQ(webDialogCommand(IDC_OK, 0), 0) << "the OK command asks the same";
+        EXPECT_EQ(dialogEndedWith(), -1) << "the dialog goes on";
+        EXPECT_EQ(itemCount(), 0) << "nothing is stored";
+        EXPECT_EQ(problemAt(c.id), c.problem);
+        EXPECT_EQ(fieldsMarked(), 1) << "the other fields hold their numbers";
+        EXPECT_EQ(controlFocused(c.id), 1);
+        EXPECT_EQ(control(c.id), c.text) << "what was typed stays";
+
+        setControl(c.id, c.mended, 0);
+        EXPECT_EQ(webDialogCheck(), 1);
+        EXPECT_EQ(fieldsMarked(), 0) << "the mark goes as the field is mended";
+        EXPECT_EQ(webDialogOk(), 1);
+        EXPECT_EQ(dialogEndedWith(), 1);
+        int32_t Settings::*member = nullptr;
+        bool isSigned = false;
+        ASSERT_TRUE(editFieldShows(c.id, &member, &isSigned));
+        for (const SettingField& f : kSettingFields)
+            if (f.member == member) EXPECT_EQ(item(userItem(f.name).c_str()), std::to_string(controlTextInt(c.mended, isSigned)));
+    }
+}
+
+// Each within its limits, the layout may still be too large for the
+// screen: OK would shrink it, and stores nothing instead; the fields it
+// would change say what they fit with.
+TEST_F(Web, OkStoresNothingWhileTheLayoutDoesNotFitTheScreen) {
+    configInitDialog(webWindow());
+    setControl(IDC_EDIT_XSIZE, "170", 0);  // 3 * (2 * 170 + 8) + 2 * 30 = 1104 of 1023
+    EXPECT_EQ(webDialogOk(), 0);
+    EXPECT_EQ(itemCount(), 0);
+    EXPECT_EQ(problemAt(IDC_EDIT_XSIZE), "With the other values the clock is too large for the screen: it fits with 162 here.");
+    EXPECT_EQ(problemAt(IDC_EDIT_XSPACE), "With the other values the clock is too large for the screen: it fits with 0 here.");
+    EXPECT_EQ(problemAt(IDC_EDIT_XSPACE2), "With the other values the clock is too large for the screen: it fits with 22 here.");
+    EXPECT_EQ(fieldsMarked(), 3);
+    EXPECT_EQ(controlFocused(IDC_EDIT_XSIZE), 1);
+    EXPECT_EQ(settings.xSize, 25) << "the record stays as loaded";
+    setControl(IDC_EDIT_XSIZE, "162", 0);
+    setControl(IDC_EDIT_XSPACE, "0", 0);
+    setControl(IDC_EDIT_XSPACE2, "22", 0);
+    EXPECT_EQ(webDialogCheck(), 1);
+    EXPECT_EQ(webDialogOk(), 1);
+    EXPECT_EQ(item(userItem("xSize").c_str()), "162");
+}
+
+// A gap's lower limit follows the block size as typed, not as stored.
+TEST_F(Web, AGapsLimitFollowsTheTypedBlockSize) {
+    configInitDialog(webWindow());
+    setControl(IDC_EDIT_XSIZE, "30", 0);
+    setControl(IDC_EDIT_XSPACE, "-29", 0);
+    setControl(IDC_EDIT_YSIZE, "4o", 0);
+    setControl(IDC_EDIT_SPEED, "0", 0);
+    EXPECT_EQ(webDialogOk(), 0);
+    EXPECT_EQ(fieldsMarked(), 2) << problemAt(IDC_EDIT_XSPACE);
+    EXPECT_NE(problemAt(IDC_EDIT_YSIZE), "");
+    EXPECT_NE(problemAt(IDC_EDIT_SPEED), "");
+    EXPECT_EQ(controlFocused(IDC_EDIT_YSIZE), 1) << "the first one marked has the focus";
+    setControl(IDC_EDIT_YSIZE, "20", 0);
+    setControl(IDC_EDIT_SPEED, "1", 0);
+    EXPECT_EQ(webDialogOk(), 1);
+    EXPECT_EQ(item(userItem("xSize").c_str()), "30");
+    EXPECT_EQ(item(userItem("xSpace").c_str()), "-29");
+}
+
+// A spin button waits for a field that holds no number (it would count
+// from 0), and brings a number beyond its limits within them.
+TEST_F(Web, ASpinButtonWaitsForAFieldThatHoldsNoNumber) {
+    configInitDialog(webWindow());
+    setControl(IDC_EDIT_XSIZE, "4o", 0);
+    webDialogSpin(IDC_SPIN_FIRST + 6, 1);  // Speed up
+    EXPECT_EQ(control(IDC_EDIT_SPEED), "14");
+    EXPECT_EQ(control(IDC_EDIT_XSIZE), "4o");
+    EXPECT_NE(problemAt(IDC_EDIT_XSIZE), "");
+    EXPECT_EQ(controlFocused(IDC_EDIT_XSIZE), 1);
+
+    setControl(IDC_EDIT_XSIZE, "40", 0);
+    setControl(IDC_EDIT_SPEED, "500", 0);
+    webDialogSpin(IDC_SPIN_FIRST + 6, 1);
+    EXPECT_EQ(control(IDC_EDIT_SPEED), "100");
+    EXPECT_EQ(control(IDC_EDIT_XSIZE), "40");
+    EXPECT_EQ(fieldsMarked(), 0);
+    EXPECT_EQ(itemCount(), 0) << "a spin stores nothing";
 }
 
 TEST_F(Web, TheDialogShowsTheStoredSettingsNormalisedAndSavesThemOnOk) {
@@ -549,6 +751,24 @@ TEST_F(Web, ASpinButtonTakesTheTypedTextAndStopsAtTheLimit) {
     setControl(IDC_EDIT_SPEED, "100", 0);
     configSpin(webWindow(), IDC_SPIN_FIRST + 6, 1);
     EXPECT_EQ(control(IDC_EDIT_SPEED), "100");
+}
+
+// The help speaks of what the page has, not of the setup dialog or of
+// fine tuning, which a page does not offer; the about text follows.
+TEST_F(Web, TheHelpTellsWhatThePageHas) {
+    configInitDialog(webWindow());
+    configCommand(webWindow(), IDC_HELP_TEXT, 0);
+    ASSERT_EQ(alertCount(), 2);
+    char text[1024];
+    alertAt(0, text, sizeof text);
+    const std::string help = text;
+    EXPECT_EQ(help.rfind("Vexo\n\nVexo is a riddle, guess what it shows.\n", 0), 0u) << help;
+    for (const char* word : {"this page", "OK saves", "Cancel", "full screen", "Enter or Space"})
+        EXPECT_NE(help.find(word), std::string::npos) << word << " in: " << help;
+    for (const char* word : {"setup dialog", "fine tuning", "system component"})
+        EXPECT_EQ(help.find(word), std::string::npos) << word << " in: " << help;
+    alertAt(1, text, sizeof text);
+    EXPECT_EQ(std::string(text).rfind("About ..\n\nVexo32 (a riddle)\n", 0), 0u) << text;
 }
 
 TEST_F(Web, APickedColourReachesTheSamplesAtOnce) {

@@ -9,18 +9,22 @@
 //   clock     the page shows the current local time and the group moves;
 //             it goes on offline once loaded; the clock page writes no
 //             setting
-//   screen    full screen on a click and on a key, the pointer hidden
-//             there, left on a key, a button and a movement of more than
-//             4 pixels but not on one of 4
-//   settings  the settings page shows the stored settings, saves them on
-//             OK (they show on the clock page at their size, colour and
-//             shape) and forgets them on Cancel
+//   screen    full screen on a click and on Enter or Space on the clock,
+//             the pointer hidden there, left on a key, a button and a
+//             movement of more than 4 pixels but not on one of 4; in the
+//             window Tab and Shift+Tab move between the clock and the
+//             link to the settings, which Enter follows
+//   settings  the settings page shows the stored settings, marks a typo
+//             at its field and stores nothing until it is mended, saves
+//             them on OK (they show on the clock page at their size,
+//             colour and shape) and forgets them on Cancel
 //   storage   stored values of the wrong type or out of range give the
 //             defaults or the limits, never a blank page
 //   overlap   ellipses that overlap (the gap above the fifth block -30, at
 //             an hour whose units digit is 9) show as the time drawn
 //             afresh, pixel for pixel, also once the group has moved
-//   resize    a new window size starts the clock afresh, on the screen
+//   resize    a new window size starts the clock afresh, on the screen,
+//             and every start shows the time at once
 //   app       the browser finds the manifest without errors and can
 //             install the page; every icon is the saver's, enlarged pixel
 //             for pixel (the maskable one on black, in its safe zone);
@@ -279,9 +283,19 @@ function wakeLockStandIn(mode) {
 }
 
 // Watches the module's entry point of the clock page: window.saverStarts
-// lists the arguments of every start (device width, height, pixel ratio).
+// lists the arguments of every start (device width, height, pixel ratio),
+// window.litAtStart the canvas's pixels other than black as the start
+// returns, before any tick of its timer.
 function watchSaverStarts() {
   window.saverStarts = [];
+  window.litAtStart = [];
+  const lit = () => {
+    const c = document.getElementById('screen');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let k = 0; k < data.length; k += 4) if (data[k] | data[k + 1] | data[k + 2]) n++;
+    return n;
+  };
   let factory;
   Object.defineProperty(window, 'createVexo', {
     configurable: true,
@@ -296,13 +310,23 @@ function watchSaverStarts() {
           set: (f) => { start = f; },
           get: () => function (...args) {
             window.saverStarts.push(args);
-            return start.apply(this, args);
+            const result = start.apply(this, args);
+            window.litAtStart.push(lit());
+            return result;
           },
         });
         return module;
       });
     },
   });
+}
+
+// Every start of the saver (watchSaverStarts) drew the clock before it
+// returned: the hour is 19, so there are blocks whatever the second.
+async function showsAtEveryStart(page) {
+  const lit = await page.evaluate(() => litAtStart);
+  if (lit.length < 2 || lit.some((n) => n === 0)) fail('the canvas was black as the saver started: ' + lit.join(', '));
+  console.log('at each of ' + lit.length + ' starts the clock showed at once (' + lit.join(', ') + ' pixels)');
 }
 
 const cases = {
@@ -332,6 +356,35 @@ const cases = {
       until(5, what, async () => ((await isFull()) === want ? true : {reason: 'full screen is ' + !want}));
     const cursor = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).cursor);
 
+    // In the window keys do what they do on any page: Tab and Shift+Tab
+    // move the focus between the clock and the link to the settings,
+    // which shows while it has the focus; only Enter and Space on the
+    // clock go full screen.
+    const focus = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    const linkShown = () => page.evaluate(() => Number(getComputedStyle(document.getElementById('settings-link')).opacity));
+    const moves = [[['a'], 'BODY'], [['Tab'], 'screen'], [['Tab'], 'settings-link'], [['Shift', 'Tab'], 'screen'],
+                   [['x'], 'screen'], [['Tab'], 'settings-link']];
+    for (const [keys, want] of moves) {
+      for (const key of keys.slice(0, -1)) await page.keyboard.down(key);
+      await page.keyboard.press(keys[keys.length - 1]);
+      for (const key of keys.slice(0, -1).reverse()) await page.keyboard.up(key);
+      const what = keys.join('+') + ' in the window';
+      if ((await focus()) !== want) fail(what + ' put the focus on ' + (await focus()) + ', not ' + want);
+      await sleep(100);
+      if (await isFull()) fail(what + ' made the clock full screen');
+      if (want === 'settings-link') {
+        await until(5, 'the link to the settings shows while it has the focus', async () =>
+          ((await linkShown()) > 0.5 ? true : {reason: 'its opacity is ' + (await linkShown())}));
+      }
+    }
+    for (const key of ['Enter', ' ']) {
+      await page.focus('#screen');
+      await page.keyboard.press(key);
+      await becomes(true, (key === ' ' ? 'Space' : key) + ' on the clock makes it full screen');
+      await page.keyboard.press('Tab');
+      await becomes(false, 'a key, Tab too, leaves full screen');
+    }
+
     // A window that goes full screen moves to the screen's corner, and the
     // test's pointer, placed in the page, moves with it: the pointer is
     // moved only once the window stands still.
@@ -359,8 +412,8 @@ const cases = {
     await becomes(false, 'a movement of more than 4 pixels leaves full screen');
     if ((await cursor()) === 'none') fail('the pointer stays hidden in the window');
 
-    await page.keyboard.press('a');
-    await becomes(true, 'a key makes the clock full screen');
+    await page.keyboard.press('Enter');
+    await becomes(true, 'Enter makes the clock full screen');
     await page.keyboard.press('b');
     await becomes(false, 'a key leaves full screen');
 
@@ -372,6 +425,14 @@ const cases = {
     await sleep(300);
     if (await isFull()) fail('the click that left full screen entered it again');
     await clock(page, zone, defaults);
+
+    // The keyboard reaches the settings: from the clock Tab to the link,
+    // Enter.
+    await page.focus('#screen');
+    await page.keyboard.press('Tab');
+    if ((await focus()) !== 'settings-link') fail('Tab from the clock put the focus on ' + (await focus()));
+    await Promise.all([page.waitForNavigation({timeout: 10000}), page.keyboard.press('Enter')]);
+    if (!page.url().endsWith('/settings.html')) fail('Enter on the link went to ' + page.url());
   },
 
   async settings(browser, base, zone) {
@@ -388,6 +449,31 @@ const cases = {
       await page.click('[data-control="' + id + '"]', {clickCount: 3});
       await page.keyboard.type(text);
     };
+    // A typo is marked at its field, and OK (or Enter) stores nothing
+    // until it is mended; the mark goes as the field is mended.
+    const problem = (id) => page.evaluate((id) => {
+      const note = document.getElementById('problem-' + id);
+      const field = document.querySelector('[data-control="' + id + '"]');
+      return [note ? note.textContent : '', field.getAttribute('aria-invalid') || '', document.activeElement === field];
+    }, id);
+    for (const [id, typo, how] of [[701, '4o', 'OK'], [707, '', 'Enter']]) {
+      await type(id, typo);
+      if (typo === '') await page.keyboard.press('Backspace');
+      if (how === 'OK') await page.click('button[data-command="1"]');
+      else await page.keyboard.press('Enter');
+      const [note, invalid, focused] = await until(5, how + ' with ' + JSON.stringify(typo) + ' marks field ' + id, async () => {
+        const p = await problem(id);
+        return p[0] ? p : {reason: 'no message beside it'};
+      });
+      if (invalid !== 'true' || !focused) fail('field ' + id + ' is marked ' + JSON.stringify(invalid) + ', focused ' + focused);
+      if (!page.url().endsWith('/settings.html')) fail(how + ' with a typo went to ' + page.url());
+      if ((await page.evaluate(() => localStorage.length)) !== 0) fail(how + ' with a typo stored settings');
+      console.log('field ' + id + ' with ' + JSON.stringify(typo) + ': ' + note);
+      await type(id, shown[id]);
+      const mended = await problem(id);
+      if (mended[0] !== '' || mended[1] !== '') fail('field ' + id + ' mended is still marked: ' + mended.join(', '));
+    }
+
     await type(701, '41');
     await page.click('[data-spin="601"][data-step="-1"]');  // takes the typed 41, then one down
     if ((await value(701)) !== '40') fail('the spin button gave ' + (await value(701)) + ', not 40');
@@ -591,7 +677,7 @@ const cases = {
       for (const [step, requests, held] of row.steps) {
         done.push(step);
         const what = row.mode + ': after ' + done.join(', ');
-        if (step === 'enter') { await page.keyboard.press('a'); await becomes(true, what + ': full screen'); }
+        if (step === 'enter') { await page.keyboard.press('Enter'); await becomes(true, what + ': full screen'); }
         if (step === 'leave') { await page.keyboard.press('b'); await becomes(false, what + ': in the window'); }
         if (step === 'button') { await page.mouse.down(); await becomes(false, what + ': in the window'); await page.mouse.up(); }
         if (step === 'hide' || step === 'show') await page.evaluate((hide) => wakeRecord.setHidden(hide), step === 'hide');
@@ -647,6 +733,7 @@ const cases = {
     }
     const starts = await page.evaluate(() => saverStarts.length);
     if (starts !== 1 + screens.length) fail('the saver started ' + starts + ' times for ' + (1 + screens.length) + ' screens');
+    await showsAtEveryStart(page);
 
     // The settings page counts its limits in CSS pixels, as at 100 %: the
     // block width goes as far on a screen at 2 as on one of the same CSS
@@ -668,7 +755,8 @@ const cases = {
   },
 
   async resize(browser, base, zone) {
-    const page = await openPage(browser, base, zone);
+    const page = await openPage(browser, base, zone, 'index.html', {width: 1024, height: 768},
+                                (p) => p.evaluateOnNewDocument(watchSaverStarts));
     await clock(page, zone, defaults);
     // 400 x 300: room for the default group of 234 x 213.
     for (const size of [{width: 400, height: 300}, {width: 1024, height: 768}, {width: 300, height: 260}]) {
@@ -689,6 +777,7 @@ const cases = {
       }
       console.log(size.width + 'x' + size.height + ': on the screen at ' + last.left + ',' + last.bottom);
     }
+    await showsAtEveryStart(page);
   },
 };
 

@@ -6,7 +6,7 @@
 # built for this machine. Included by tests/CMakeLists.txt.
 set(web_dir ${CMAKE_CURRENT_SOURCE_DIR}/web)
 
-add_executable(web_adapter_tests ${web_dir}/adapters_test.cpp)
+add_executable(web_adapter_tests ${web_dir}/adapters_test.cpp ${PROJECT_SOURCE_DIR}/platform/web/pages.cpp)
 target_link_libraries(web_adapter_tests PRIVATE vexo_web vexo_core GTest::gtest_main)
 target_link_options(web_adapter_tests PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
                     --pre-js ${PROJECT_SOURCE_DIR}/fakes/web_browser.js)

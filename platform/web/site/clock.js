@@ -1,5 +1,7 @@
-// The clock page: the saver on a canvas that fills the window. A click or
-// a key makes it full screen; while full screen the pointer is hidden,
+// The clock page: the saver on a canvas that fills the window. A click,
+// Enter or Space on the clock makes it full screen (Tab and Shift+Tab
+// move between the clock and the link to the settings, as on any page);
+// while full screen the pointer is hidden,
 // the screen is kept on, and a key, a mouse button or a movement of the
 // mouse by more than 4 pixels (across and down added up) leaves full
 // screen, as the saver ends on Windows. A new window size, zoom or pixel
@@ -118,10 +120,20 @@
     else letSleep();
   });
   document.addEventListener('visibilitychange', keepAwake);
+  // Enter or Space on the clock (the canvas, or the page while nothing
+  // else has the focus) enters full screen; other keys do what they do
+  // on any page. In full screen every key leaves.
+  function onTheClock(target) {
+    return target === canvas || target === document.body || target === document.documentElement;
+  }
   document.addEventListener('keydown', function (event) {
     if (event.repeat) return;
-    if (fullScreen()) leave();
-    else if (event.target === document.body || event.target === document.documentElement) enter();
+    if (fullScreen()) {
+      leave();
+    } else if ((event.key === 'Enter' || event.key === ' ') && onTheClock(event.target)) {
+      event.preventDefault();
+      enter();
+    }
   });
   // A click enters full screen only when its button went down in the
   // window: the click of a button that left full screen ends there.

@@ -3,7 +3,10 @@
 // its events into the dialog's commands: the spin buttons, the shape, a
 // colour picked (a click on a sample opens the picker), OK (or Enter),
 // Cancel (or Escape), help (or F1) and About. OK and Cancel return to the
-// clock.
+// clock. A number field that holds no whole number within its limits is
+// marked, with the module's message beside it, when OK is pressed (OK
+// then stores nothing) or a spin button needs it; as the person types,
+// the marks follow the fields until all are mended.
 'use strict';
 (function () {
   var form = document.getElementById('dialog');
@@ -17,9 +20,37 @@
     return '#' + ('00000' + rgb.toString(16)).slice(-6);
   }
 
+  // The message beside a field, made or taken away; the field is marked
+  // invalid for assistive technology, the message read out.
+  var marked = 0;
+  function fieldProblem(id, text) {
+    var field = controls[id];
+    if (!field) return;
+    var row = field.closest('.field');
+    var note = document.getElementById('problem-' + id);
+    if (!text) {
+      if (note) { note.remove(); marked--; }
+      field.removeAttribute('aria-invalid');
+      field.removeAttribute('aria-describedby');
+      return;
+    }
+    if (!note) {
+      note = document.createElement('div');
+      note.id = 'problem-' + id;
+      note.className = 'problem';
+      note.setAttribute('role', 'alert');
+      row.after(note);
+      marked++;
+    }
+    note.textContent = text;
+    field.setAttribute('aria-invalid', 'true');
+    field.setAttribute('aria-describedby', note.id);
+  }
+
   createVexo({
     controls: controls,
     sampleCanvas: samples,
+    fieldProblem: fieldProblem,
     dialogEnded: function () { window.location.assign('index.html'); },
   }).then(function (vexo) {
     // The screen the clock fills in full screen, in its own pixels.
@@ -37,7 +68,10 @@
     });
     form.addEventListener('submit', function (event) {
       event.preventDefault();
-      vexo._webDialogCommand(1, 0);
+      vexo._webDialogOk();
+    });
+    form.addEventListener('input', function (event) {
+      if (marked > 0 && event.target.type === 'text') vexo._webDialogCheck();
     });
     form.addEventListener('change', function (event) {
       var id = Number(event.target.dataset.control);
