@@ -13,6 +13,8 @@
 //   vexo32 --show               prints the stored settings
 //   vexo32 --set NAME=VALUE...  changes them
 //   vexo32 --fine-tune          one fine-tuning check of the clock
+//   vexo32 --add-to-xscreensaver  adds the saver to the user's list of
+//                               savers in ~/.xscreensaver
 //   vexo32 --help               what --help prints: usageText and the
 //                               statuses of --fine-tune
 //   vexo32 --version            the name and the version, "vexo32 1.2.0"
@@ -39,7 +41,7 @@
 
 #include "core/settings/settings_text.h"
 
-enum class Action { Run, Show, Set, FineTune, Help, Version };
+enum class Action { Run, Show, Set, FineTune, AddToXscreensaver, Help, Version };
 enum class Target {
     OwnWindow,   // a window of its own
     FullScreen,  // a window of its own, full screen, that input ends
