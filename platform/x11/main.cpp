@@ -11,6 +11,7 @@
 #include "platform/posix/tell_user.h"
 #include "platform/x11/event_loop.h"
 #include "platform/x11/invocation.h"
+#include "platform/x11/xscreensaver_command.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
             return setSettings(invocation.assignments, haveClockRight(), stdout, stderr, invocation.replace);
         case Action::FineTune:
             return runFineTune(stdout);
+        case Action::AddToXscreensaver:
+            return xscreensaver::addToXscreensaver(stdout, stderr);
         case Action::Run:
             break;
     }

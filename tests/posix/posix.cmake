@@ -19,6 +19,7 @@ set(VEXO_PLATFORM_UNIT_TEST_SOURCES
     x11/clock_area_test.cpp
     x11/display_dpi_test.cpp
     x11/reported_monitors_test.cpp
+    x11/xscreensaver_list_test.cpp
 )
 foreach(core ${VEXO_CORE_VARIANTS})
   string(REPLACE vexo_core platform_unit_tests target ${core})
