@@ -4,8 +4,9 @@
 ; where Screen Saver Settings lists it: the 64-bit build on 64-bit Windows
 ; (the setup itself is a 32-bit program, so it turns the file-system and
 ; registry redirection off for that), the 32-bit build elsewhere. It can make
-; it the installing user's screen saver, registers an entry under installed
-; apps, and writes an uninstaller into Program Files\Vexo32.
+; it the installing user's screen saver (keeping the choice it replaces, for
+; the uninstaller to put back), registers an entry under installed apps, and
+; writes an uninstaller into Program Files\Vexo32.
 ;
 ; installer/package.sh runs makensis on this script with what the saver's
 ; resource script says, so that nothing is written twice:
@@ -67,22 +68,38 @@ ShowUninstDetails show
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_SMALLDESC
 
+; Every page's show function puts the window's title back as it is
+; (SetTitle, un.SetTitle): MUI gives each page a blank subcaption, which
+; NSIS appends to the title, leaving it with a trailing blank.
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !define MUI_WELCOMEPAGE_TEXT "Setup will install ${SAVER_NAME}, a screen saver, into the Windows system folder, where Screen Saver Settings lists it, and can make it your screen saver.$\r$\n$\r$\nIt needs administrator rights.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 ; The licence asks for nothing in return: the page shows it and goes on.
 !define MUI_LICENSEPAGE_TEXT_TOP "${SAVER_NAME} is free software under the MIT License:"
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "You may use, copy, change and pass on ${SAVER_NAME} as the licence says. $_CLICK"
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetTitle
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Open the settings of ${SAVER_NAME}"
 !define MUI_FINISHPAGE_RUN_FUNCTION OpenSettings
 !insertmacro MUI_PAGE_FINISH
 
+; The uninstaller's options: the space an uninstall needs is none, which
+; the page would show as "Space required: 0.0 KB" (un.ShowOptions).
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowOptions
 !insertmacro MUI_UNPAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.SetTitle
 !insertmacro MUI_UNPAGE_INSTFILES
+; The title once the files are done: NSIS appends this subcaption, which
+; MUI leaves blank.
+SubCaption 4 ": Completed"
+UninstallSubCaption 2 ": Completed"
 
 !insertmacro MUI_LANGUAGE "English"
 
@@ -133,6 +150,14 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION_TEXT}"
   ${EndIf}
 !macroend
 
+!macro SET_TITLE UN CAPTION
+  Function ${UN}SetTitle
+    SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:$(${CAPTION})"
+  FunctionEnd
+!macroend
+!insertmacro SET_TITLE "" ^SetupCaption
+!insertmacro SET_TITLE un. ^UninstallCaption
+
 ; --- setup -----------------------------------------------------------------------------
 
 Section "${SAVER_NAME}" SecSaver
@@ -175,11 +200,18 @@ SectionEnd
 
 ; The choice of the installing user, as Screen Saver Settings stores it: the
 ; long path of the saver (the system runs it with /s appended) and the
-; switch that turns the screen saver on. What the switch was before is kept
-; in the uninstall entry, so that the uninstaller can put it back.
+; switch that turns the screen saver on. What both were before is kept in
+; the uninstall entry, so that the uninstaller can put them back.
 Section "Make it the current screen saver" SecCurrent
+  ClearErrors
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${If} $0 != "$SYSDIR\${SCR_NAME}"
+    ${If} ${Errors}
+    ${OrIf} $0 == ""
+      DeleteRegValue HKLM "${UNINSTALL_KEY}" "SavedScreenSaver"
+    ${Else}
+      WriteRegStr HKLM "${UNINSTALL_KEY}" "SavedScreenSaver" $0
+    ${EndIf}
     ClearErrors
     ReadRegStr $1 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
     ${If} ${Errors}
@@ -229,12 +261,23 @@ Section "un.${SAVER_NAME}" UnSecSaver
   SectionIn RO
   !insertmacro USE_NATIVE_FILES
 
-  ; The current saver's choice, only where it names this saver; the switch
-  ; goes back to what it was before the setup made this one current.
+  ; The current saver's choice, only where it names this saver: the saver
+  ; chosen before the setup made this one current comes back where its file
+  ; is still there, and otherwise none is chosen; the switch goes back to
+  ; what it was before.
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
   ${If} $0 == "$SYSDIR\${SCR_NAME}"
-    DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
     ReadRegDWORD $1 HKLM "${UNINSTALL_KEY}" "MadeCurrentSaver"
+    ClearErrors
+    ReadRegStr $3 HKLM "${UNINSTALL_KEY}" "SavedScreenSaver"
+    ${If} $1 = 1
+    ${AndIfNot} ${Errors}
+    ${AndIf} $3 != ""
+    ${AndIf} ${FileExists} $3
+      WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" $3
+    ${Else}
+      DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    ${EndIf}
     ${If} $1 = 1
       ClearErrors
       ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "SavedScreenSaveActive"
@@ -270,9 +313,14 @@ Section /o "un.Remove my settings" UnSecSettings
 SectionEnd
 
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
-  !insertmacro MUI_DESCRIPTION_TEXT ${UnSecSaver} "Removes the screen saver and its entry under installed apps, and where it is your screen saver, that choice."
+  !insertmacro MUI_DESCRIPTION_TEXT ${UnSecSaver} "Removes the screen saver and its entry under installed apps; where it is your screen saver, the one you had before comes back."
   !insertmacro MUI_DESCRIPTION_TEXT ${UnSecSettings} "Also removes your stored settings: block shapes, sizes, speed, colour and the clock's fine tuning."
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_END
+
+Function un.ShowOptions
+  ShowWindow $mui.ComponentsPage.SpaceRequired ${SW_HIDE}
+  Call un.SetTitle
+FunctionEnd
 
 Function un.onInit
   !insertmacro REQUIRE_ADMIN

@@ -11,6 +11,8 @@ namespace {
 
 bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
+}  // namespace
+
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
     if (absolute(home)) return home;
@@ -18,8 +20,6 @@ std::string homeFolder() {
     if (entry != nullptr && absolute(entry->pw_dir)) return entry->pw_dir;
     return std::string();
 }
-
-}  // namespace
 
 std::string userFolder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");

@@ -16,6 +16,10 @@ constexpr char kDefaultMachineFolder[] = "/var/lib/vexo32";
 constexpr char kUserFileName[] = "user.reg";
 constexpr char kMachineFileName[] = "machine.reg";
 
+// The user's home: $HOME where it is an absolute path, else the user's
+// entry in the password database; empty when neither names one.
+std::string homeFolder();
+
 // Empty when there is no home folder to put it in.
 std::string userFolder();
 std::string machineFolder();

@@ -26,6 +26,7 @@ enum class Option {
     Set,
     Replace,
     FineTune,
+    AddToXscreensaver,
     Help,
     Version,
     Wayland,
@@ -59,6 +60,7 @@ constexpr OptionEntry kOptions[] = {
     {"set", Option::Set, nullptr},
     {"replace", Option::Replace, nullptr},
     {"fine-tune", Option::FineTune, nullptr},
+    {"add-to-xscreensaver", Option::AddToXscreensaver, nullptr},
     {"help", Option::Help, nullptr},
     {"h", Option::Help, nullptr},
     {"version", Option::Version, nullptr},
@@ -239,6 +241,9 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
             case Option::FineTune:
                 inv.action = Action::FineTune;
                 break;
+            case Option::AddToXscreensaver:
+                inv.action = Action::AddToXscreensaver;
+                break;
             case Option::Help:
                 inv.action = Action::Help;
                 break;
@@ -252,7 +257,8 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
     if (inv.action != Action::Run) {
         if (drawingNamed)
             return failure(
-                "--show, --set and --fine-tune draw nothing: no window, geometry or setting options with them");
+                "--show, --set, --fine-tune and --add-to-xscreensaver draw nothing: no window, geometry or setting "
+                "options with them");
         return inv;
     }
     if (haveWindow) {
@@ -292,6 +298,7 @@ std::string usageText() {
         "       vexo32 --show\n"
         "       vexo32 --set [--replace] NAME=VALUE...\n"
         "       vexo32 --fine-tune\n"
+        "       vexo32 --add-to-xscreensaver\n"
         "       vexo32 --help | --version\n"
         "Shows the time as blocks. Without -root or -window-id it opens a window of\n"
         "its own, which a key press or its close button ends (-geometry places it).\n"
@@ -356,6 +363,11 @@ std::string usageText() {
                   static_cast<unsigned>(kSaverTickMs));
     text += line;
     text +=
+        "\n"
+        "\n"
+        "--add-to-xscreensaver adds Vexo32 to your list of savers in ~/.xscreensaver,\n"
+        "which xscreensaver and xscreensaver-settings read (made from the system's\n"
+        "list where it is missing); it changes nothing where Vexo32 is listed.\n"
         "\n"
         "--help prints this, --version prints the version.\n";
     return text;

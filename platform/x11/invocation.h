@@ -18,6 +18,8 @@
 //                               after --set) a settings file that is no
 //                               settings file is replaced
 //   vexo32 --fine-tune          one fine-tuning check of the clock
+//   vexo32 --add-to-xscreensaver  adds the saver to the user's list of
+//                               savers in ~/.xscreensaver
 //   vexo32 --help               what --help prints: usageText and the
 //                               statuses of --fine-tune
 //   vexo32 --version            the name and the version, "vexo32 1.2.0"
@@ -47,7 +49,7 @@
 
 #include "core/settings/settings_text.h"
 
-enum class Action { Run, Show, Set, FineTune, Help, Version };
+enum class Action { Run, Show, Set, FineTune, AddToXscreensaver, Help, Version };
 enum class Target {
     OwnWindow,   // a window of its own
     FullScreen,  // a window of its own, full screen, that input ends

@@ -12,6 +12,7 @@
 #include "platform/x11/event_loop.h"
 #include "platform/x11/invocation.h"
 #include "platform/x11/wayland_route.h"
+#include "platform/x11/xscreensaver_command.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
             return setSettings(invocation.assignments, haveClockRight(), stdout, stderr, invocation.replace);
         case Action::FineTune:
             return runFineTune(stdout);
+        case Action::AddToXscreensaver:
+            return xscreensaver::addToXscreensaver(stdout, stderr);
         case Action::Run:
             break;
     }

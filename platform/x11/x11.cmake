@@ -13,6 +13,8 @@ set(VEXO_X11_SOURCES
     wayland_route.cpp
     exposure.cpp
     x11_windows.cpp
+    xscreensaver_list.cpp
+    xscreensaver_command.cpp
 )
 list(TRANSFORM VEXO_X11_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 # The scroll's arithmetic and the block's pixels, shared with the web

@@ -261,20 +261,31 @@ setup_silently() {
   no_saver_left || fail "the silent setup started the saver: $(our_savers)"
 }
 
+# click_page CAPTION BUTTON [SHOWN]: the page of the setup or uninstaller
+# started as RUN_PID whose title is CAPTION, as it is, clicked on BUTTON
+# (see setupdriver.cpp); what it showed in setupdriver.out. A screenshot
+# and a failure when no such page comes.
+click_page() {
+  if ! win setupdriver "$SETUPDRIVER" "=$1" 30 "$2" ${3:+"$3"}; then
+    shoot pages
+    keep_shot pages
+    # The program waits on its page: ended, so that nothing waits on it.
+    stop_processes 3 "$RUN_PID"
+    fail "the pages of '$1': $(out setupdriver)"
+  fi
+}
+
 # setup_through_pages: the setup as a person goes through it, taking every
 # default: Next, Next on the licence page (which shows the licence), Install,
-# Finish (with its option to open the settings).
+# Finish (with its option to open the settings). Each page's title is the
+# setup's, with no blank after it.
 setup_through_pages() {
   (cd "$E2E_WORK" && exec "$E2E_WINE" "$SETUP" >setup-pages.out 2>&1) &
   RUN_PID=$!
   local page button shown
   for page in "&Next >|" "&Next >|$LICENCE_TEXT" "&Install|" "&Finish|"; do
     IFS='|' read -r button shown <<<"$page"
-    if ! win setupdriver "$SETUPDRIVER" "$SAVER_NAME Setup" 30 "$button" ${shown:+"$shown"}; then
-      shoot pages
-      keep_shot pages
-      fail "the setup's pages: $(out setupdriver)"
-    fi
+    click_page "$SAVER_NAME Setup" "$button" "$shown"
   done
   finish_run 30 setup-pages
   [ "$RUN_STATUS" -eq 0 ] || fail "the setup ended with status $RUN_STATUS: $(out setup-pages)"
@@ -352,6 +363,26 @@ uninstall() {
   local options=(${BASH_REMATCH[2]})
   run_to_end 120 uninstall "${BASH_REMATCH[1]}" "${options[@]}" "$@"
   [ "$RUN_STATUS" -eq 0 ] || fail "the uninstaller ended with status $RUN_STATUS: $(out uninstall)"
+}
+
+# uninstall_through_pages: the uninstaller as installed apps starts it
+# (UninstallString), through its pages with their defaults: Uninstall on
+# its options, whose title is the uninstaller's with no blank after it and
+# which tell no space required, then Close.
+uninstall_through_pages() {
+  local command
+  command="$(reg_value "$UNINSTALL" UninstallString $VIEW)" || fail "no UninstallString"
+  [[ "$command" =~ ^\"([^\"]+)\"$ ]] || fail "UninstallString is not one quoted path: $command"
+  (cd "$E2E_WORK" && exec "$E2E_WINE" "${BASH_REMATCH[1]}" >uninstall-pages.out 2>&1) &
+  RUN_PID=$!
+  click_page "$SAVER_NAME Uninstall" "&Uninstall"
+  if grep -q '^shows=Space required' <<<"$(out setupdriver)"; then
+    fail "the uninstaller's options tell the space an uninstall needs: $(grep '^shows=Space' <<<"$(out setupdriver)")"
+  fi
+  click_page "$SAVER_NAME Uninstall: Completed" "&Close"
+  finish_run 60 uninstall-pages
+  [ "$RUN_STATUS" -eq 0 ] || fail "the uninstaller ended with status $RUN_STATUS: $(out uninstall-pages)"
+  log "ok: the uninstaller went through its pages, titled '$SAVER_NAME Uninstall', no space required told"
 }
 
 check_uninstalled() {

@@ -15,6 +15,11 @@
 #      the uninstaller with /REMOVESETTINGS removes the settings too and
 #      leaves the other choice alone: the prefix is then as it was at the
 #      start.
+#   5. With another saver chosen before the setup (its file there, its
+#      switch off), the uninstaller, through its pages (titled without a
+#      trailing blank, telling no space required), chooses it again and
+#      puts its switch back; where its file has gone meanwhile, none is
+#      chosen.
 #
 #   setup_test.sh --arch win32|win64 --setup SETUP.exe --fileinfo FILEINFO.exe
 #                 --setupdriver SETUPDRIVER.exe --dialogtool DIALOGTOOL.exe
@@ -88,4 +93,31 @@ win reg reg delete "$DESKTOP" /v SCRNSAVE.EXE /f || fail "reg delete: $(out reg)
 win reg reg delete "$DESKTOP" /v ScreenSaveActive /f || fail "reg delete: $(out reg)"
 snapshot removed
 compare_snapshots fresh removed "" "setup and uninstall with /REMOVESETTINGS"
+
+# --- 5. uninstall after the setup took the place of another saver --------------------------
+
+# The saver the person had chosen before, with its file, and the switch off.
+OTHER_FILE="$SYSDIR_UNIX/other.scr"
+cp "$BUILT_SCR" "$OTHER_FILE"
+win reg reg add "$DESKTOP" /v SCRNSAVE.EXE /t REG_SZ /d "$OTHER_SAVER" /f || fail "reg add: $(out reg)"
+win reg reg add "$DESKTOP" /v ScreenSaveActive /t REG_SZ /d 0 /f || fail "reg add: $(out reg)"
+setup_silently
+expect_value "$DESKTOP" SCRNSAVE.EXE "$INSTALLED"
+expect_value "$DESKTOP" ScreenSaveActive 1
+uninstall_through_pages
+check_uninstalled
+expect_value "$DESKTOP" SCRNSAVE.EXE "$OTHER_SAVER"
+expect_value "$DESKTOP" ScreenSaveActive 0
+log "ok: the saver chosen before the setup is chosen again, with its switch"
+# That saver's file gone meanwhile: none is chosen, the switch as before.
+setup_silently
+rm "$OTHER_FILE"
+uninstall
+check_uninstalled
+expect_no_value "$DESKTOP" SCRNSAVE.EXE
+expect_value "$DESKTOP" ScreenSaveActive 0
+log "ok: where the saver chosen before is gone, none is chosen"
+win reg reg delete "$DESKTOP" /v ScreenSaveActive /f || fail "reg delete: $(out reg)"
+snapshot restored
+compare_snapshots fresh restored "" "setup and uninstall over another saver"
 log "PASS"

@@ -23,6 +23,7 @@ set(VEXO_PLATFORM_UNIT_TEST_SOURCES
     common/pixel_canvas_test.cpp
     wayland/output_scale_test.cpp
     ${PROJECT_SOURCE_DIR}/platform/common/pixel_canvas.cpp
+    x11/xscreensaver_list_test.cpp
 )
 foreach(core ${VEXO_CORE_VARIANTS})
   string(REPLACE vexo_core platform_unit_tests target ${core})

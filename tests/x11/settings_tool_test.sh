@@ -7,29 +7,13 @@
 # is the command it saves in ~/.xscreensaver. The previews it ends say
 # nothing.
 #
-# The tool finds a saver's settings description only in its own folder,
-# /usr/share/xscreensaver/config: the test's description is mounted over
-# that folder in a mount namespace of the tool's alone, which needs root;
-# the machine's folder stays as it is. The tool shows no preview as root,
-# so the tool and its display run as an unprivileged user (65534), as in
-# daemon_test.sh.
+# The tool runs as in settings_tool_lib.sh.
 #
 #   settings_tool_test.sh VEXO32 CLOCKSHOT X11HOST VEXO32-XML
 source "$(dirname "$0")/e2e_lib.sh"
 description="$(readlink -f "$4")"
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIPPED: mounting the settings description where the tool reads it needs root"
-  exit 77
-fi
-# A root without the right to make mount namespaces (some containers).
-if ! unshare --mount --propagation private true 2>/dev/null; then
-  echo "SKIPPED: this root may not make a mount namespace (unshare --mount), where the description is mounted"
-  exit 77
-fi
-command -v xscreensaver-settings >/dev/null || fail "xscreensaver-settings is not installed (scripts/deps.sh)"
-user=65534
-run_as=(setpriv --reuid="$user" --regid="$user" --clear-groups)
+source "$(dirname "$0")/settings_tool_lib.sh"
 
 mkdir -p "$work/bin" "$work/home" "$work/descriptions" "$XDG_CONFIG_HOME" "$VEXO32_MACHINE_DIR"
 cp "$vexo32" "$work/bin/vexo32"
@@ -42,38 +26,16 @@ chown -R "$user:$user" "$HOME" "$XDG_CONFIG_HOME" "$VEXO32_MACHINE_DIR"
 "${run_as[@]}" "$saver" --set Fine=0 >/dev/null 2>"$work/set.err" || fail "--set failed"
 fine_tuning_off
 
-# The folder of the displays' sockets, as the root-run servers make it,
-# where this is the first server since the machine started.
-if [ ! -d /tmp/.X11-unix ]; then
-  mkdir -p /tmp/.X11-unix
-  chmod 1777 /tmp/.X11-unix
-fi
 # Wide enough for the Settings window, which opens beside the main one.
 XVFB_SCREEN=1680x1050x24 start_display
 
-unshare --mount --propagation private sh -c 'mount --bind "$1" /usr/share/xscreensaver/config && shift && exec "$@"' \
-  mount-descriptions "$work/descriptions" "${run_as[@]}" xscreensaver-settings >"$work/tool.log" 2>&1 &
-
-# visible_window PATTERN: the id of the first shown window whose name
-# matches.
-visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true; }
-shown() { [ -n "$(visible_window "$1")" ]; }
-gone() { ! shown "$1"; }
+start_settings_tool "$work/descriptions"
 
 preview_runs() { pgrep -u "$user" -f "^$saver --root --window-id " >/dev/null; }
-wait_until 30 shown '^XScreenSaver: ' || fail "the settings tool shows no window"
-main="$(visible_window '^XScreenSaver: ')"
 wait_until 20 preview_runs || fail "the tool runs no preview: $(pgrep -u "$user" -a -f "$saver" || true)"
-# With no daemon running the tool offers to start one, some 5 s after it
-# started: declined.
-if wait_until 30 shown '^Warning$'; then
-  xdotool windowfocus --sync "$(visible_window '^Warning$')" key Escape
-  wait_until 10 gone '^Warning$' || fail "the tool's warning does not go"
-fi
+decline_daemon
 
-pane="$(visible_window '^XScreenSaver Settings Preview$')"
-[ -n "$pane" ] || fail "no preview pane"
-IFS=, read -r px py pw ph _ <<<"$(window_geometry "$pane")"
+preview_pane
 shot="$(decode_clock 10 --settings=default --only-black --region="$px,$py,$pw,$ph")" ||
   fail "the ${pw} x ${ph} preview pane shows no whole clock of the local time"
 pass "the tool's ${pw} x ${ph} preview shows the whole clock: $shot"

@@ -56,6 +56,12 @@ vexo_test(x11_settings_description x11
 vexo_test(x11_e2e_settings_tool x11 TIMEOUT 240 SKIP_CODE 77
           COMMAND bash ${x11_dir}/settings_tool_test.sh ${x11_tools} ${PROJECT_SOURCE_DIR}/platform/x11/vexo32.xml)
 
+# The README's steps with the settings tool from an empty home: the saver
+# added to the user's list, which the tool then shows and previews.
+vexo_test(x11_e2e_add_to_xscreensaver x11 TIMEOUT 240 SKIP_CODE 77
+          COMMAND bash ${x11_dir}/add_to_xscreensaver_test.sh ${x11_tools} ${PROJECT_SOURCE_DIR}/platform/x11/vexo32.xml
+                  ${PROJECT_SOURCE_DIR}/README.md)
+
 # Settings files that are no settings files, under the saver.
 vexo_test(x11_e2e_unusable_settings x11 TIMEOUT 240 COMMAND bash ${x11_dir}/unusable_settings_test.sh ${x11_tools})
 
