@@ -5,6 +5,8 @@ endif()
 find_package(X11 REQUIRED)
 
 include(${PROJECT_SOURCE_DIR}/platform/posix/posix.cmake)
+# The Wayland saver first: the X11 saver's install takes it in.
+include(${PROJECT_SOURCE_DIR}/platform/wayland/wayland.cmake)
 include(${PROJECT_SOURCE_DIR}/platform/x11/x11.cmake)
 
 # Benchmarks: built with the native build, run by bench/run.sh, never part

@@ -6,6 +6,7 @@
 #   unit   unit tests of the core on the fakes and of the POSIX adapters,
 #          natively (plain and sanitized), and the house's own rules
 #   x11    the native X11 saver on private Xvfb displays, and its install
+#   wayland  the Wayland saver on a headless compositor of its own (sway)
 #   wine   the Windows builds' unit and Win32 layer tests under Wine
 #   e2e    the real Vexo32.scr under Wine on the X display
 #   res    the resources of Vexo32.scr and its imports
@@ -28,7 +29,7 @@
 # long test early; ALSO gives labels of a group beside the tier's (the
 # setup's tests: installer).
 
-set(VEXO_TEST_LABELS unit x11 wine e2e res fuzz long web repro signing release package)
+set(VEXO_TEST_LABELS unit x11 wayland wine e2e res fuzz long web repro signing release package)
 
 function(vexo_test name label)
   if(NOT label IN_LIST VEXO_TEST_LABELS)

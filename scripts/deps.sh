@@ -14,6 +14,7 @@ packages=(
   xvfb x11-apps x11-utils x11-common xdotool imagemagick
   googletest libgtest-dev
   libx11-dev libxrandr-dev libxinerama-dev libxfixes-dev
+  libwayland-dev wayland-protocols sway swaybg grim wtype weston
   libxml2-utils openbox lintian man-db dpkg-dev debhelper file
   xserver-xephyr
   xscreensaver xscreensaver-data

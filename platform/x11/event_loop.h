@@ -30,6 +30,8 @@
 #include <cstdint>
 
 #include "core/ports/types.h"
+#include "platform/posix/saver_loop.h"
+#include "platform/x11/exposure.h"
 #include "platform/x11/invocation.h"
 
 // Returns the exit status.
@@ -75,24 +77,3 @@ enum class EventAction {
 };
 
 EventAction eventAction(const XEvent& e, const LoopRules& rules);
-
-// An exposure is an area of the window whose picture is lost: shown
-// after it was hidden (Expose), or not painted by a scroll that took its
-// pixels from a part that another window hides (GraphicsExpose, asked for
-// while the window is partly hidden).
-//
-// The rectangles of one exposure, up to the last of its events; past
-// kMaxExposed pieces the last one grows to hold the others.
-constexpr int kMaxExposed = 32;
-struct ExposedArea {
-    XRectangle rects[kMaxExposed];
-    int count = 0;
-
-    void add(const XExposeEvent& e) { add(e.x, e.y, e.width, e.height); }
-    void add(const XGraphicsExposeEvent& e) { add(e.x, e.y, e.width, e.height); }
-    void add(int x, int y, int width, int height);
-};
-
-// When the tick after the one due at due runs, it being now: one interval
-// later, or one interval from now where the loop has fallen behind.
-uint64_t nextTickTime(uint64_t due, uint64_t now, uint32_t interval);

@@ -4,6 +4,7 @@
 # --install --prefix, or CMAKE_INSTALL_PREFIX):
 #
 #   bin/vexo32                                  the saver, stripped
+#   libexec/vexo32/vexo32-wayland               its Wayland front end
 #   libexec/xscreensaver/vexo32                 a link to it, among
 #                                               xscreensaver's savers
 #   share/xscreensaver/config/vexo32.xml        its settings for the tool
@@ -67,7 +68,7 @@ install(CODE "
     set(vexo32_unit_dir \"\${CMAKE_INSTALL_PREFIX}/\${vexo32_unit_dir}\")
   endif()
 " COMPONENT x11saver)
-vexo_install_record_begin(x11saver ${CMAKE_INSTALL_BINDIR} ${VEXO32_SAVER_DIR} ${VEXO32_SETTINGS_DIR}
+vexo_install_record_begin(x11saver ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBEXECDIR}/vexo32 ${VEXO32_SAVER_DIR} ${VEXO32_SETTINGS_DIR}
                           ${CMAKE_INSTALL_DATADIR}/applications/screensavers ${CMAKE_INSTALL_MANDIR}/man6
                           ${VEXO32_DOC_DIR} "\${vexo32_unit_dir}")
 
@@ -90,6 +91,8 @@ add_custom_target(vexo32_docs ALL DEPENDS ${x11_page} ${x11_changelog})
 install(CODE "if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)\n  set(CMAKE_INSTALL_DO_STRIP 1)\nendif()"
         COMPONENT x11saver)
 install(TARGETS vexo32 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT x11saver)
+# Its Wayland front end, where vexo32 --wayland finds it (wayland_route.h).
+install(TARGETS vexo32-wayland RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vexo32 COMPONENT x11saver)
 # The link among xscreensaver's savers: relative, so that it holds in a
 # staging folder and in the package.
 file(RELATIVE_PATH x11_link_target /${VEXO32_SAVER_DIR} /${CMAKE_INSTALL_BINDIR}/vexo32)

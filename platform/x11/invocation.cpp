@@ -29,6 +29,8 @@ enum class Option {
     AddToXscreensaver,
     Help,
     Version,
+    Wayland,
+    Output,
 };
 
 struct OptionEntry {
@@ -43,6 +45,8 @@ constexpr OptionEntry kOptions[] = {
     {"root", Option::Root, nullptr},
     {"window", Option::Window, nullptr},
     {"fullscreen", Option::FullScreen, nullptr},
+    {"wayland", Option::Wayland, nullptr},
+    {"output", Option::Output, "an output's name"},
     {"window-id", Option::WindowId, "a window id"},
     {"display", Option::Display, "a display name"},
     {"geometry", Option::Geometry, "a geometry WIDTHxHEIGHT+X+Y"},
@@ -126,11 +130,12 @@ bool parseWindowId(const char* text, unsigned long& id) {
     return true;
 }
 
-Invocation parseInvocation(int argc, const char* const* argv, const char* saverWindow) {
+Invocation parseInvocation(int argc, const char* const* argv, const char* saverWindow, const char* waylandDisplay) {
     Invocation inv;
-    Target chosen = Target::OwnWindow;  // the last of -root, -window and --fullscreen
+    Target chosen = Target::OwnWindow;  // the last of -root, -window, --fullscreen and --wayland
     bool haveChoice = false;
     bool haveWindow = false;
+    bool x11Named = false;  // -root, -window, -window-id, -display or -geometry
     bool drawingNamed = false;  // an option that only a run of the saver takes
     for (int i = 1; i < argc; ++i) {
         std::string name, value;
@@ -167,11 +172,19 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
         switch (entry->option) {
             case Option::Root:
                 chosen = Target::Screen;
-                haveChoice = drawingNamed = true;
+                haveChoice = drawingNamed = x11Named = true;
                 break;
             case Option::Window:
                 chosen = Target::OwnWindow;
+                haveChoice = drawingNamed = x11Named = true;
+                break;
+            case Option::Wayland:
+                chosen = Target::Wayland;
                 haveChoice = drawingNamed = true;
+                break;
+            case Option::Output:
+                inv.output = text;
+                drawingNamed = true;
                 break;
             case Option::FullScreen:
                 chosen = Target::FullScreen;
@@ -180,10 +193,11 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
             case Option::WindowId:
                 if (!parseWindowId(text.c_str(), inv.window))
                     return failure("'" + echoedText(text) + "' is not a window id");
-                haveWindow = drawingNamed = true;
+                haveWindow = drawingNamed = x11Named = true;
                 break;
             case Option::Display:
                 inv.display = text;
+                x11Named = true;
                 break;
             case Option::Geometry: {
                 WindowPlace& p = inv.place;
@@ -197,7 +211,7 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
                 p.y = y;
                 p.width = w;
                 p.height = h;
-                drawingNamed = true;
+                drawingNamed = x11Named = true;
                 break;
             }
             case Option::Delay:
@@ -251,12 +265,22 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
         inv.target = Target::Preview;
         return inv;
     }
+    unsigned long named = 0;
+    const bool haveNamed = saverWindow != nullptr && *saverWindow != '\0';
+    // On a Wayland session the saver covers its outputs, unless the
+    // command line or the daemon's window asks for an X11 window.
+    const bool onWayland = waylandDisplay != nullptr && *waylandDisplay != '\0' && !x11Named && !haveNamed;
+    if (onWayland && (!haveChoice || chosen == Target::FullScreen)) chosen = Target::Wayland;
+    if (!inv.output.empty() && chosen != Target::Wayland)
+        return failure("--output names a Wayland output: it goes with --wayland only");
+    if (chosen == Target::Wayland) {
+        inv.target = chosen;
+        return inv;
+    }
     if (haveChoice && chosen != Target::Screen) {
         inv.target = chosen;
         return inv;
     }
-    unsigned long named = 0;
-    const bool haveNamed = saverWindow != nullptr && *saverWindow != '\0';
     if (haveNamed && !parseWindowId(saverWindow, named))
         return failure("XSCREENSAVER_WINDOW holds '" + echoedText(saverWindow) + "', which is not a window id");
     if (haveChoice || haveNamed) {
@@ -270,6 +294,7 @@ std::string usageText() {
     std::string text =
         "usage: vexo32 [-root | -window | --fullscreen | -window-id ID] [-display NAME]\n"
         "              [-geometry WxH+X+Y] [--SETTING VALUE]...\n"
+        "       vexo32 --wayland [--output NAME] [--SETTING VALUE]...\n"
         "       vexo32 --show\n"
         "       vexo32 --set [--replace] NAME=VALUE...\n"
         "       vexo32 --fine-tune\n"
@@ -280,6 +305,11 @@ std::string usageText() {
         "--fullscreen asks the window manager for the full screen, hides the pointer\n"
         "and ends on a key, a mouse button or a movement of the mouse by more than\n"
         "4 pixels. -window-id wins over -root, as in xscreensaver's preview.\n"
+        "--wayland covers every output of a Wayland compositor with black and shows\n"
+        "the clock on one (--output names it), ending as --fullscreen does. Where\n"
+        "WAYLAND_DISPLAY is set, it is chosen in place of a window of its own or\n"
+        "--fullscreen, unless -root, -window, -window-id, -display, -geometry or the\n"
+        "daemon's XSCREENSAVER_WINDOW asks for X11.\n"
         "\n"
         "Settings for this run, in place of the stored ones, which stay as they are\n"
         "(--show prints those, --set changes them):\n";

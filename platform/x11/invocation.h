@@ -10,6 +10,9 @@
 //   vexo32 --fullscreen         a window of its own that asks the window
 //                               manager for the full screen and ends on
 //                               input, for desktops without xscreensaver
+//   vexo32 --wayland            every output of a Wayland compositor, the
+//                               clock on one (--output NAME), ending on
+//                               input: vexo32-wayland, started in its place
 //   vexo32 --show               prints the stored settings
 //   vexo32 --set NAME=VALUE...  changes them; with --replace (before or
 //                               after --set) a settings file that is no
@@ -21,9 +24,12 @@
 //                               statuses of --fine-tune
 //   vexo32 --version            the name and the version, "vexo32 1.2.0"
 //
-// -window-id wins over -root, -window and --fullscreen, whichever comes
-// first, as the settings tool appends it to a command that holds -root;
-// of those three the last one counts. With none of them, a window named
+// -window-id wins over -root, -window, --fullscreen and --wayland,
+// whichever comes first, as the settings tool appends it to a command that
+// holds -root; of the others the last one counts. Where WAYLAND_DISPLAY is
+// set, --wayland stands in for a window of its own and for --fullscreen,
+// unless -root, -window, -window-id, -display, -geometry or
+// XSCREENSAVER_WINDOW asks for an X11 window. With none of them, a window named
 // by XSCREENSAVER_WINDOW is used as with -root: the screen saver daemon's
 // window, which stands for the whole screen. -display NAME picks the X
 // display; -geometry WxH+X+Y places a window of its own.
@@ -49,6 +55,7 @@ enum class Target {
     FullScreen,  // a window of its own, full screen, that input ends
     Screen,      // a window that stands for the whole screen
     Preview,     // a window of any size, which the clock fills
+    Wayland,     // every output of a Wayland compositor (vexo32-wayland)
 };
 
 // -geometry: which of its parts were given, as XParseGeometry tells.
@@ -73,10 +80,13 @@ struct Invocation {
     std::string display;                   // empty for $DISPLAY
     WindowPlace place;                     // of a window of its own
     std::vector<SettingChange> settings;   // for this run, in the order given
+    std::string output;                    // Target::Wayland: the clock's output, empty for the saver's choice
 };
 
-// saverWindow is the value of XSCREENSAVER_WINDOW, null when unset.
-Invocation parseInvocation(int argc, const char* const* argv, const char* saverWindow);
+// saverWindow is the value of XSCREENSAVER_WINDOW, waylandDisplay that of
+// WAYLAND_DISPLAY, null when unset.
+Invocation parseInvocation(int argc, const char* const* argv, const char* saverWindow,
+                           const char* waylandDisplay = nullptr);
 
 // A window id in hexadecimal (0x...) or decimal: nonzero and within the 29
 // bits of an X resource id.

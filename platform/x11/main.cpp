@@ -11,6 +11,7 @@
 #include "platform/posix/tell_user.h"
 #include "platform/x11/event_loop.h"
 #include "platform/x11/invocation.h"
+#include "platform/x11/wayland_route.h"
 #include "platform/x11/xscreensaver_command.h"
 
 namespace {
@@ -32,7 +33,7 @@ void fitToScreen(const Invocation& invocation) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Invocation invocation = parseInvocation(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
+    const Invocation invocation = parseInvocation(argc, argv, std::getenv("XSCREENSAVER_WINDOW"), std::getenv("WAYLAND_DISPLAY"));
     if (!invocation.ok) {
         printMessage(stderr, "%s (%s --help lists the options)", invocation.error.c_str(), kProgramName);
         return 2;
@@ -58,5 +59,6 @@ int main(int argc, char** argv) {
         case Action::Run:
             break;
     }
+    if (invocation.target == Target::Wayland) return startWaylandSaver(invocation);
     return runSaver(invocation);
 }

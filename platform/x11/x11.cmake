@@ -10,6 +10,9 @@ set(VEXO_X11_SOURCES
     clock_area.cpp
     monitors.cpp
     display_dpi.cpp
+    wayland_route.cpp
+    exposure.cpp
+    x11_windows.cpp
     xscreensaver_list.cpp
     xscreensaver_command.cpp
 )

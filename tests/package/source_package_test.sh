@@ -74,7 +74,7 @@ dpkg-deb -x "$cpack_deb" "$work/cpack-root"
 # listing DEB: every path with its mode, owner, link target and size (the
 # binary's left out), without the dates and the archive's root.
 listing() {
-  dpkg-deb -c "$1" | awk '$6 != "./" { size = $6 == "./usr/bin/vexo32" ? "-" : $3; $3 = size; $4 = $5 = ""; print }' |
+  dpkg-deb -c "$1" | awk '$6 != "./" { size = $6 == "./usr/bin/vexo32" || $6 == "./usr/libexec/vexo32/vexo32-wayland" ? "-" : $3; $3 = size; $4 = $5 = ""; print }' |
     LC_ALL=C sort -k 4
 }
 if [ "$(listing "$deb")" != "$(listing "$cpack_deb")" ]; then
@@ -91,7 +91,7 @@ depends() { dpkg-deb -f "$1" Depends | tr ',' '\n' | sed -E 's/^ *([^ ]+).*/\1/'
   fail "the packages depend on others: $(dpkg-deb -f "$deb" Depends), and cpack's on $(dpkg-deb -f "$cpack_deb" Depends)"
 while read -r path; do
   case "$path" in
-    ./usr/bin/vexo32) ;;  # built with the flags of each
+    ./usr/bin/vexo32 | ./usr/libexec/vexo32/vexo32-wayland) ;;  # built with the flags of each
     *) cmp -s "$work/source-root/$path" "$work/cpack-root/$path" || fail "$path differs between the two packages" ;;
   esac
 done < <(cd "$work/source-root" && find . -type f)

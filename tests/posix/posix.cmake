@@ -1,8 +1,9 @@
 # Unit tests of the native platform's adapters that need no X server: the
 # settings files and the store over them, --show and --set, the clocks'
 # arithmetic and the right to set them, telling the user, the X colour
-# database, and the X11 saver's command line and scroll arithmetic; plain
-# and sanitized.
+# database, the X11 saver's command line and scroll arithmetic, and the
+# drawing in memory and the outputs' scales of the Wayland saver; plain and
+# sanitized.
 # Included by tests/CMakeLists.txt.
 set(VEXO_PLATFORM_UNIT_TEST_SOURCES
     posix/reg_text_test.cpp
@@ -19,6 +20,9 @@ set(VEXO_PLATFORM_UNIT_TEST_SOURCES
     x11/clock_area_test.cpp
     x11/display_dpi_test.cpp
     x11/reported_monitors_test.cpp
+    common/pixel_canvas_test.cpp
+    wayland/output_scale_test.cpp
+    ${PROJECT_SOURCE_DIR}/platform/common/pixel_canvas.cpp
     x11/xscreensaver_list_test.cpp
 )
 foreach(core ${VEXO_CORE_VARIANTS})

@@ -20,6 +20,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # What an install holds, relative to its prefix: files and links; and the
 # fine-tuning units, in the units' folder.
 expected="bin/vexo32
+libexec/vexo32/vexo32-wayland
 libexec/xscreensaver/vexo32
 share/applications/screensavers/vexo32.desktop
 share/doc/vexo32/changelog.gz

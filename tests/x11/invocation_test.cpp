@@ -5,15 +5,17 @@
 #include <vector>
 
 #include "platform/x11/invocation.h"
+#include "platform/x11/wayland_route.h"
 
 // After GoogleTest, whose names its macros would take.
 #include <X11/Xutil.h>
 
 namespace {
 
-Invocation parse(std::vector<const char*> args, const char* saverWindow = nullptr) {
+Invocation parse(std::vector<const char*> args, const char* saverWindow = nullptr,
+                 const char* waylandDisplay = nullptr) {
     args.insert(args.begin(), "vexo32");
-    return parseInvocation(static_cast<int>(args.size()), args.data(), saverWindow);
+    return parseInvocation(static_cast<int>(args.size()), args.data(), saverWindow, waylandDisplay);
 }
 
 struct Case {
@@ -195,6 +197,63 @@ TEST(Invocation, RefusesWhatItCannotDo) {
         EXPECT_TRUE(inv.settings.empty()) << c.error;
         EXPECT_NE(inv.error.find(c.error), std::string::npos) << inv.error;
     }
+}
+
+// On a Wayland session (WAYLAND_DISPLAY set) the saver covers the outputs
+// where no X11 window is asked for; --wayland asks for it anywhere.
+TEST(Invocation, TakesTheWaylandRouteWhereNoX11WindowIsAsked) {
+    const struct {
+        const char* what;
+        std::vector<const char*> args;
+        const char* saverWindow;
+        const char* waylandDisplay;
+        Target target;
+    } cases[] = {
+        {"alone on Wayland", {}, nullptr, "wayland-0", Target::Wayland},
+        {"--fullscreen on Wayland", {"--fullscreen"}, nullptr, "wayland-0", Target::Wayland},
+        {"settings for the run on Wayland", {"--speed", "40"}, nullptr, "wayland-1", Target::Wayland},
+        {"an empty WAYLAND_DISPLAY", {}, nullptr, "", Target::OwnWindow},
+        {"-root on Wayland", {"-root"}, nullptr, "wayland-0", Target::Screen},
+        {"-window on Wayland", {"-window"}, nullptr, "wayland-0", Target::OwnWindow},
+        {"-window-id on Wayland", {"-window-id", "0x400007"}, nullptr, "wayland-0", Target::Preview},
+        {"-display on Wayland", {"-display", ":1"}, nullptr, "wayland-0", Target::OwnWindow},
+        {"-geometry on Wayland", {"-geometry", "400x300"}, nullptr, "wayland-0", Target::OwnWindow},
+        {"the daemon's window on Wayland", {}, "0x1a00003", "wayland-0", Target::Screen},
+        {"--wayland without a session", {"--wayland"}, nullptr, nullptr, Target::Wayland},
+        {"--wayland after -root", {"-root", "--wayland"}, nullptr, nullptr, Target::Wayland},
+        {"-root after --wayland", {"--wayland", "-root"}, nullptr, "wayland-0", Target::Screen},
+        {"--wayland and -window-id", {"--wayland", "-window-id", "9"}, nullptr, "wayland-0", Target::Preview},
+        {"--wayland --output", {"--wayland", "--output", "DP-2"}, nullptr, nullptr, Target::Wayland},
+        {"--output on Wayland", {"--output=HDMI-A-1"}, nullptr, "wayland-0", Target::Wayland},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Invocation inv = parse(c.args, c.saverWindow, c.waylandDisplay);
+        ASSERT_TRUE(inv.ok) << inv.error;
+        EXPECT_EQ(inv.target, c.target);
+    }
+    EXPECT_EQ(parse({"--wayland", "--output", "DP-2"}).output, "DP-2");
+    const Invocation x11 = parse({"-root", "--output", "DP-2"});
+    EXPECT_FALSE(x11.ok);
+    EXPECT_NE(x11.error.find("--output names a Wayland output"), std::string::npos) << x11.error;
+}
+
+// vexo32-wayland is given the output and each setting for the run as
+// FIELD=VALUE, which its own command line reads back as they were given.
+TEST(Invocation, HandsTheRunToTheWaylandSaver) {
+    const Invocation inv =
+        parse({"--wayland", "--speed", "40", "--color", "#ff8000", "--output", "DP-2", "--dorect", "1"});
+    ASSERT_TRUE(inv.ok) << inv.error;
+    const std::vector<std::string> args = waylandArguments(inv);
+    EXPECT_EQ(args, (std::vector<std::string>{"--output", "DP-2", "Speed=40", "Color=0x0080ff", "doRect=1"}));
+    for (size_t i = 2; i < args.size(); ++i) {
+        SettingChange change;
+        std::string error;
+        ASSERT_TRUE(parseSettingChange(args[i], change, error)) << args[i] << ": " << error;
+        EXPECT_EQ(change.field, inv.settings[i - 2].field) << args[i];
+        EXPECT_EQ(change.value, inv.settings[i - 2].value) << args[i];
+    }
+    EXPECT_EQ(waylandArguments(parse({"--wayland"})), std::vector<std::string>{});
 }
 
 // A refused argument of any length is repeated cut to 80 characters (an

@@ -64,3 +64,9 @@ vexo_test(x11_e2e_add_to_xscreensaver x11 TIMEOUT 240 SKIP_CODE 77
 
 # Settings files that are no settings files, under the saver.
 vexo_test(x11_e2e_unusable_settings x11 TIMEOUT 240 COMMAND bash ${x11_dir}/unusable_settings_test.sh ${x11_tools})
+
+# The Wayland saver on a headless sway of its own, started as vexo32-wayland
+# and through vexo32 --wayland.
+vexo_test(wayland_e2e wayland TIMEOUT 240 SKIP_CODE 77
+          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/wayland/wayland_test.sh $<TARGET_FILE:vexo32>
+                  $<TARGET_FILE:vexo32-wayland> $<TARGET_FILE:x11_clockshot>)
