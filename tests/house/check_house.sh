@@ -7,6 +7,9 @@
 #   - the web adapters (platform/web/) include, of the tree, only the core,
 #     the resource ids, platform/common and themselves; platform/common
 #     includes only the core's ports and itself;
+#   - the Wayland adapters (platform/wayland/) include, of the tree, only
+#     the core, platform/posix, platform/common and themselves, and no X11
+#     header: the Wayland saver speaks no X11;
 #   - the words of emscripten (emscripten.h, EM_JS, EM_ASM,
 #     EMSCRIPTEN_KEEPALIVE) stand only in platform/web/ and tests/web/;
 #   - bench/ includes nothing from tests/;
@@ -61,6 +64,17 @@ for f in $(sources core); do
           */*) fail "$f includes $inc: a port header includes only other ports" ;;
         esac
         ;;
+    esac
+  done < <(includes "$f")
+done
+
+for f in $(sources platform/wayland); do
+  while read -r inc; do
+    case "$inc" in
+      core/* | platform/posix/* | platform/common/* | platform/wayland/*) ;;
+      X11/*) fail "$f includes <$inc>: the Wayland saver speaks no X11" ;;
+      platform/* | fakes/* | tests/* | bench/*)
+        fail "$f includes $inc: the Wayland adapters include no other platform's adapter, fake or test" ;;
     esac
   done < <(includes "$f")
 done
