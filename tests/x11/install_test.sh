@@ -140,8 +140,11 @@ uninstall "DESTDIR" "$work/stage"
 [ "$(tree "$work/stage")" = "$before" ] || fail "the uninstall did not leave the stage as it was:
 $(diff <(echo "$before") <(tree "$work/stage"))"
 echo "ok    the uninstall left the stage as it was before the installs, its empty folder and the other page too"
+# The reason is a line of its own (an error's text is wrapped where its
+# path makes it long).
+reason="uninstall: nothing was installed from this build folder: there is no $build/install_manifest.txt"
 if DESTDIR="$work/stage" "$cmake" --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
-  ! grep -q 'nothing was installed' "$work/uninstall.log"; then
+  ! grep -qxF -- "$reason" "$work/uninstall.log"; then
   cat "$work/uninstall.log" >&2
   fail "an uninstall with nothing installed did not fail with its reason"
 fi
