@@ -72,18 +72,32 @@ case "$mode" in
 esac
 log "the tree: $tree ($(printf '%s' "$tree" | wc -c) bytes)"
 
-# The default target: the package test's cpack builds it all anyway.
+# The quick tiers; from the archive not the sanitized twins, whose
+# options the clone's run tests at such a path, and whose build costs the
+# most.
+tiers=(-L '^(unit|x11|release)$' -LE '^portable$')
+[ "$mode" = clone ] || tiers+=(-E '_sanitized$')
+
+# Only what those tests run (the programs their commands name) and what
+# the install puts in place (the saver and its pages), with all the CPUs.
 start=$(date +%s)
 jobs="$(nproc 2>/dev/null || echo 2)"
-if ! (cd "$tree" && cmake --preset linux && cmake --build --preset linux -j "$jobs") >"$work/build.log" 2>&1; then
+(cd "$tree" && cmake --preset linux) >"$work/build.log" 2>&1 ||
+  { tail -n 40 "$work/build.log" >&2; fail "the linux preset does not configure in $tree"; }
+commands="$(cd "$tree" && ctest --preset linux "${tiers[@]}" -N -V | grep 'Test command:')" ||
+  fail "ctest lists no test of the quick tiers in $tree"
+needed=(vexo32 vexo32_docs)
+while read -r target; do
+  if grep -qE "/$target(\"| |\$)" <<<"$commands"; then needed+=("$target"); fi
+done < <(cd "$tree" && cmake --build --preset linux --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_]*\)$/\1/p')
+if ! (cd "$tree" && cmake --build --preset linux -j "$jobs" --target "${needed[@]}") >>"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
   fail "the linux build failed in $tree"
 fi
-log "ok: built in $(($(date +%s) - start)) s"
+log "ok: built ${needed[*]} in $(($(date +%s) - start)) s"
 
 start=$(date +%s)
-if ! (cd "$tree" && VEXO32_PORTABLE_RUN="$tree" ctest --preset linux -L '^(unit|x11|release)$' -LE '^portable$') \
-  >"$work/ctest.log" 2>&1; then
+if ! (cd "$tree" && VEXO32_PORTABLE_RUN="$tree" ctest --preset linux "${tiers[@]}") >"$work/ctest.log" 2>&1; then
   cat "$work/ctest.log" >&2
   fail "the quick tiers failed in $tree"
 fi
