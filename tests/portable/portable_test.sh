@@ -84,12 +84,15 @@ start=$(date +%s)
 jobs="$(nproc 2>/dev/null || echo 2)"
 (cd "$tree" && cmake --preset linux) >"$work/build.log" 2>&1 ||
   { tail -n 40 "$work/build.log" >&2; fail "the linux preset does not configure in $tree"; }
-commands="$(cd "$tree" && ctest --preset linux "${tiers[@]}" -N -V | grep 'Test command:')" ||
-  fail "ctest lists no test of the quick tiers in $tree"
+# A test's command as CTestTestfile.cmake gives it (ctest -V names none
+# of a program not built yet).
+names="$(cd "$tree" && ctest --preset linux "${tiers[@]}" -N | sed -n 's/^ *Test *#[0-9]*: //p')"
+[ -n "$names" ] || fail "ctest lists no test of the quick tiers in $tree"
+commands="$(grep -rhF -f <(sed 's/^\(.*\)$/add_test([=[\1]=] /' <<<"$names") "$tree/build/linux" --include=CTestTestfile.cmake)"
 needed=(vexo32 vexo32_docs)
 while read -r target; do
   if grep -qE "/$target(\"| |\$)" <<<"$commands"; then needed+=("$target"); fi
-done < <(cd "$tree" && cmake --build --preset linux --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_]*\)$/\1/p')
+done < <(cd "$tree" && cmake --build --preset linux --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_]*\)$/\1/p' | grep -vxF -e vexo32 -e vexo32_docs)
 if ! (cd "$tree" && cmake --build --preset linux -j "$jobs" --target "${needed[@]}") >>"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
   fail "the linux build failed in $tree"
