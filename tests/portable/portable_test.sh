@@ -72,27 +72,33 @@ case "$mode" in
 esac
 log "the tree: $tree ($(printf '%s' "$tree" | wc -c) bytes)"
 
-# The quick tiers; from the archive not the sanitized twins, whose
-# options the clone's run tests at such a path, and whose build costs the
-# most.
+# The quick tiers. The package test's cpack builds all of the build (one
+# file at a time) before it packs: the clone's run builds all first, with
+# all the CPUs. The archive's leaves out that test and the sanitized twins,
+# the most costly to build, which the clone's run covers at such a path,
+# and builds only what its tests run (the programs their commands name)
+# and what the install puts in place (the saver and its pages).
 tiers=(-L '^(unit|x11|release)$' -LE '^portable$')
-[ "$mode" = clone ] || tiers+=(-E '_sanitized$')
+[ "$mode" = clone ] || tiers+=(-E '(_sanitized|^x11_package)$')
 
-# Only what those tests run (the programs their commands name) and what
-# the install puts in place (the saver and its pages), with all the CPUs.
 start=$(date +%s)
 jobs="$(nproc 2>/dev/null || echo 2)"
 (cd "$tree" && cmake --preset linux) >"$work/build.log" 2>&1 ||
   { tail -n 40 "$work/build.log" >&2; fail "the linux preset does not configure in $tree"; }
-# A test's command as CTestTestfile.cmake gives it (ctest -V names none
-# of a program not built yet).
-names="$(cd "$tree" && ctest --preset linux "${tiers[@]}" -N | sed -n 's/^ *Test *#[0-9]*: //p')"
-[ -n "$names" ] || fail "ctest lists no test of the quick tiers in $tree"
-commands="$(grep -rhF -f <(sed 's/^\(.*\)$/add_test([=[\1]=] /' <<<"$names") "$tree/build/linux" --include=CTestTestfile.cmake)"
-needed=(vexo32 vexo32_docs)
-while read -r target; do
-  if grep -qE "/$target(\"| |\$)" <<<"$commands"; then needed+=("$target"); fi
-done < <(cd "$tree" && cmake --build --preset linux --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_]*\)$/\1/p' | grep -vxF -e vexo32 -e vexo32_docs)
+if [ "$mode" = clone ]; then
+  needed=(all)
+else
+  # A test's command as CTestTestfile.cmake gives it (ctest -V names none
+  # of a program not built yet).
+  names="$(cd "$tree" && ctest --preset linux "${tiers[@]}" -N | sed -n 's/^ *Test *#[0-9]*: //p')"
+  [ -n "$names" ] || fail "ctest lists no test of the quick tiers in $tree"
+  commands="$(grep -rhF -f <(sed 's/^\(.*\)$/add_test([=[\1]=] /' <<<"$names") "$tree/build/linux" --include=CTestTestfile.cmake)"
+  needed=(vexo32 vexo32_docs)
+  while read -r target; do
+    if grep -qE "/$target(\"| |\$)" <<<"$commands"; then needed+=("$target"); fi
+  done < <(cd "$tree" && cmake --build --preset linux --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_]*\)$/\1/p' |
+    grep -vxF -e vexo32 -e vexo32_docs)
+fi
 if ! (cd "$tree" && cmake --build --preset linux -j "$jobs" --target "${needed[@]}") >>"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
   fail "the linux build failed in $tree"
