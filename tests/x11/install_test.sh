@@ -149,3 +149,20 @@ if DESTDIR="$work/stage" "$cmake" --build "$build" --target uninstall >"$work/un
   fail "an uninstall with nothing installed did not fail with its reason"
 fi
 echo "ok    an uninstall with nothing installed fails and says why"
+# So at every seventh length of the build folder's path, to more than 200
+# characters, where an error's text would break at another place.
+uninstall_script="$(dirname "$0")/../../cmake/uninstall.cmake"
+folder="$work/b ü"
+while [ "${#folder}" -le 220 ]; do
+  status=0
+  "$cmake" -DBUILD_DIR="$folder" -P "$uninstall_script" >"$work/length.log" 2>&1 || status=$?
+  if [ "$status" -eq 0 ] ||
+    ! grep -qxF -- "uninstall: nothing was installed from this build folder: there is no $folder/install_manifest.txt" \
+      "$work/length.log"; then
+    cat "$work/length.log" >&2
+    fail "with a build folder of ${#folder} characters an uninstall with nothing installed ended with $status, not with its reason"
+  fi
+  tested="${#folder}"
+  folder="${folder}xxxxxxx"
+done
+echo "ok    ... whatever the length of the build folder's path (tried to $tested characters)"
