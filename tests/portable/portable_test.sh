@@ -31,7 +31,11 @@ if [ -n "${VEXO32_PORTABLE_RUN:-}" ]; then
   log "SKIP: this is a run of the portable test already, in $VEXO32_PORTABLE_RUN"
   exit 77
 fi
-if ! commit="$(git -C "$source_dir" rev-parse --verify -q HEAD 2>/dev/null)"; then
+# Only a checkout of this tree: a source archive unpacked inside another
+# repository is none.
+top="$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null || true)"
+if [ -z "$top" ] || [ "$(cd "$top" && pwd -P)" != "$source_dir" ] ||
+  ! commit="$(git -C "$source_dir" rev-parse --verify -q HEAD 2>/dev/null)"; then
   log "SKIP: $source_dir is not a git checkout"
   exit 77
 fi
