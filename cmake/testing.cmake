@@ -20,6 +20,9 @@
 #          verified, and the signed setup installed under Wine
 #   release  what a release rests on: the one version in every artefact
 #   package  the Debian source package, built in a copy of the tree
+#   portable  the native build and its quick tiers in a clone at a long
+#          path of spaces and letters beyond ASCII, and from the source
+#          archive
 #
 #   vexo_test(NAME LABEL COMMAND... [TIMEOUT s] [SERIAL] [LOCK name]
 #             [SKIP_CODE n] [COST n] [ALSO label...] [ENVIRONMENT var=value...])
@@ -29,7 +32,7 @@
 # long test early; ALSO gives labels of a group beside the tier's (the
 # setup's tests: installer).
 
-set(VEXO_TEST_LABELS unit x11 wayland wine e2e res fuzz long web repro signing release package)
+set(VEXO_TEST_LABELS unit x11 wayland wine e2e res fuzz long web repro signing release package portable)
 
 function(vexo_test name label)
   if(NOT label IN_LIST VEXO_TEST_LABELS)

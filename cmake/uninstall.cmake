@@ -20,8 +20,12 @@ else()
   set(manifest "${BUILD_DIR}/install_manifest.txt")
   set(folder_record "${BUILD_DIR}/install_folders.txt")
 endif()
+# CMake wraps a FATAL_ERROR's text at a width that depends on its length,
+# so the reason goes first on a line of its own, as it stands, for the
+# callers that look for it; the error only ends the run.
 if(NOT EXISTS "${manifest}")
-  message(FATAL_ERROR "uninstall: there is no ${manifest}: nothing was installed from this build folder")
+  message(NOTICE "uninstall: nothing was installed from this build folder: there is no ${manifest}")
+  message(FATAL_ERROR "uninstall: nothing was installed")
 endif()
 
 set(destdir "$ENV{DESTDIR}")

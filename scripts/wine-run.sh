@@ -16,6 +16,12 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 2
 fi
 export WINEDEBUG="${WINEDEBUG:--all}"
+# Wine reads Unix paths in the locale's character set: in one that is not
+# UTF-8 (LANG=C, say) it cannot open a path with letters beyond ASCII, as
+# a checkout's may hold. Such a locale gives way to C.UTF-8.
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
+  export LC_ALL=C.UTF-8
+fi
 
 if [ -z "${WINEPREFIX:-}" ]; then
   build_dir="$PWD"

@@ -34,9 +34,15 @@ foreach(core ${VEXO_CORE_VARIANTS})
   target_link_libraries(${target} PRIVATE ${x11} ${posix} ${posix_clock} ${core} GTest::gtest_main)
 endforeach()
 vexo_test(platform_unit_tests unit COMMAND platform_unit_tests)
+# A sanitizer's option value ends at a space or a colon unless quoted;
+# the checkout's path may hold either.
+set(lsan_suppressions "${CMAKE_CURRENT_SOURCE_DIR}/posix/lsan.supp")
+if(lsan_suppressions MATCHES "\"")
+  message(FATAL_ERROR "the leak suppressions' path ${lsan_suppressions} holds a double quote, which a sanitizer's options cannot give")
+endif()
 vexo_test(platform_unit_tests_sanitized unit COMMAND platform_unit_tests_sanitized
           ENVIRONMENT ${VEXO_SANITIZER_ENVIRONMENT}
-                      LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/posix/lsan.supp)
+                      "LSAN_OPTIONS=suppressions=\"${lsan_suppressions}\"")
 
 # The commands over real files in a temporary folder: vexo32 --set, --show
 # and, in a test build whose clock is kept in files (fakes/file_clock.cpp),

@@ -25,8 +25,10 @@ unset SOURCE_DATE_EPOCH
 # stamps, with a commit of a known date.
 repo="$work/repo"
 mkdir -p "$repo/scripts"
-cp "$source_dir/scripts/source-date-epoch.sh" "$source_dir/scripts/reproducible-zip.sh" \
-  "$source_dir/scripts/commit-time.txt" "$repo/scripts/"
+cp "$source_dir/scripts/source-date-epoch.sh" "$source_dir/scripts/reproducible-zip.sh" "$repo/scripts/"
+# The stamp as it is committed: in a tree unpacked from the source archive
+# the file holds that archive's date instead.
+printf '%s\n' '$Format:%ct$' >"$repo/scripts/commit-time.txt"
 cp "$source_dir/.gitattributes" "$repo/"
 git_quiet() { git -c user.name=test -c user.email=test@invalid -c init.defaultBranch=main "$@" >/dev/null; }
 git_quiet -C "$repo" init

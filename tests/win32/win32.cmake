@@ -16,6 +16,11 @@ add_executable(dialog_icons_test win32/dialog_icons_test.cpp ${PROJECT_SOURCE_DI
 target_link_libraries(dialog_icons_test PRIVATE vexo_win32 GTest::gtest)
 target_link_options(dialog_icons_test PRIVATE ${VEXO_WINDOWS_TEST_LINK})
 vexo_test(dialog_icons_test wine COMMAND dialog_icons_test $<TARGET_FILE:Vexo32>)
+# A program of the build runs from a folder of spaces and letters beyond
+# ASCII in any locale.
+vexo_test(wine_any_path wine
+          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/any_path_test.sh ${CMAKE_CROSSCOMPILING_EMULATOR}
+                  $<TARGET_FILE:unit_tests>)
 
 # Reads and answers another program's message boxes, for the end-to-end
 # tests.

@@ -141,9 +141,29 @@ uninstall "DESTDIR" "$work/stage"
 [ "$(tree "$work/stage")" = "$before" ] || fail "the uninstall did not leave the stage as it was:
 $(diff <(echo "$before") <(tree "$work/stage"))"
 echo "ok    the uninstall left the stage as it was before the installs, its empty folder and the other page too"
+# The reason is a line of its own (an error's text is wrapped where its
+# path makes it long).
+reason="uninstall: nothing was installed from this build folder: there is no $build/install_manifest.txt"
 if DESTDIR="$work/stage" "$cmake" --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 ||
-  ! grep -q 'nothing was installed' "$work/uninstall.log"; then
+  ! grep -qxF -- "$reason" "$work/uninstall.log"; then
   cat "$work/uninstall.log" >&2
   fail "an uninstall with nothing installed did not fail with its reason"
 fi
 echo "ok    an uninstall with nothing installed fails and says why"
+# So at every seventh length of the build folder's path, to more than 200
+# characters, where an error's text would break at another place.
+uninstall_script="$(dirname "$0")/../../cmake/uninstall.cmake"
+folder="$work/b ü"
+while [ "${#folder}" -le 220 ]; do
+  status=0
+  "$cmake" -DBUILD_DIR="$folder" -P "$uninstall_script" >"$work/length.log" 2>&1 || status=$?
+  if [ "$status" -eq 0 ] ||
+    ! grep -qxF -- "uninstall: nothing was installed from this build folder: there is no $folder/install_manifest.txt" \
+      "$work/length.log"; then
+    cat "$work/length.log" >&2
+    fail "with a build folder of ${#folder} characters an uninstall with nothing installed ended with $status, not with its reason"
+  fi
+  tested="${#folder}"
+  folder="${folder}xxxxxxx"
+done
+echo "ok    ... whatever the length of the build folder's path (tried to $tested characters)"

@@ -18,10 +18,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 stock_files=("$stock"/*.xml)
 [ -f "${stock_files[0]}" ] || fail "no stock settings descriptions in $stock (xscreensaver-data)"
+# xmllint takes the DTD's name as a URI, where a space or a letter beyond
+# ASCII would need escaping: it is named relative to its own folder.
+validate() { (cd "$(dirname "$dtd")" && xmllint --noout --dtdvalid "./$(basename "$dtd")" "$1" 2>&1); }
 for f in "${stock_files[@]}"; do
-  xmllint --noout --dtdvalid "$dtd" "$f" 2>&1 || fail "the DTD refuses the stock $f"
+  validate "$f" || fail "the DTD refuses the stock $f"
 done
-xmllint --noout --dtdvalid "$dtd" "$xml" || fail "vexo32.xml does not validate"
+validate "$xml" || fail "vexo32.xml does not validate"
 echo "ok    vexo32.xml and the ${#stock_files[@]} stock descriptions validate against the tool's format"
 
 # Element and attribute names: <name and name=" as they stand in a file.

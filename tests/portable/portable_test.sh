@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The native build and its quick tiers (unit, x11, release) pass wherever
+# a person puts the source:
+#
+#   clone    a clone of the commit at a path of about 200 characters, its
+#            folders named with spaces and letters beyond ASCII;
+#   archive  the source archive of the commit (git archive, as the release
+#            makes it: no .git, the commit's date stamped into
+#            scripts/commit-time.txt), unpacked under such a folder.
+#
+#   portable_test.sh clone|archive SOURCE-DIR
+#
+# The commit is SOURCE-DIR's HEAD: what is not committed is not tested. The
+# test skips (status 77) where SOURCE-DIR is no git checkout, and inside a
+# run of its own (the tiers it runs do not hold it, and it does not start
+# itself again there).
+set -euo pipefail
+mode="$1"
+source_dir="$(realpath "$2")"
+log() { echo "portable ($mode): $*"; }
+fail() {
+  echo "portable ($mode): FAIL: $*" >&2
+  exit 1
+}
+case "$mode" in
+  clone | archive) ;;
+  *) fail "the mode is '$mode', not clone or archive" ;;
+esac
+
+if [ -n "${VEXO32_PORTABLE_RUN:-}" ]; then
+  log "SKIP: this is a run of the portable test already, in $VEXO32_PORTABLE_RUN"
+  exit 77
+fi
+# Only a checkout of this tree: a source archive unpacked inside another
+# repository is none.
+top="$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null || true)"
+if [ -z "$top" ] || [ "$(cd "$top" && pwd -P)" != "$source_dir" ] ||
+  ! commit="$(git -C "$source_dir" rev-parse --verify -q HEAD 2>/dev/null)"; then
+  log "SKIP: $source_dir is not a git checkout"
+  exit 77
+fi
+if [ -n "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]; then
+  log "note: $source_dir has changes that are not committed; the test builds commit $commit"
+fi
+work="$(mktemp -d "${TMPDIR:-/tmp}/vexo-portable.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+# A folder with a space and letters beyond ASCII, and below it a long
+# name that makes the tree's path 200 characters (at least 40 letters
+# where the temporary folder is long already).
+parent="$work/x y/vexo 32 ü é"
+mkdir -p "$parent"
+wanted=$((200 - $(printf '%s' "$parent/" | wc -c)))
+[ "$wanted" -ge 40 ] || wanted=40
+long="source-at-a-long-path"
+while [ "${#long}" -lt "$wanted" ]; do long="$long-of-the-commit"; done
+long="${long:0:wanted}"
+
+case "$mode" in
+  clone)
+    tree="$parent/$long"
+    git clone -q --no-checkout "$source_dir" "$tree"
+    git -C "$tree" checkout -q --detach "$commit"
+    ;;
+  archive)
+    version="$(git -C "$source_dir" show "$commit:VERSION")"
+    archive="$work/vexo32-$version.tar.gz"
+    git -C "$source_dir" archive --format=tar --prefix="vexo32-$version/" "$commit" | gzip -n >"$archive"
+    mkdir "$parent/$long"
+    tar -xzf "$archive" -C "$parent/$long"
+    tree="$parent/$long/vexo32-$version"
+    [ ! -e "$tree/.git" ] || fail "the source archive holds .git"
+    [[ "$(cat "$tree/scripts/commit-time.txt")" =~ ^[0-9]+$ ]] ||
+      fail "the source archive's scripts/commit-time.txt holds no date: $(cat "$tree/scripts/commit-time.txt")"
+    ;;
+esac
+log "the tree: $tree ($(printf '%s' "$tree" | wc -c) bytes)"
+
+# The quick tiers. The package test's cpack builds all of the build (one
+# file at a time) before it packs: the clone's run builds all first, with
+# all the CPUs. The archive's leaves out that test and the sanitized twins,
+# the most costly to build, which the clone's run covers at such a path,
+# and builds only what its tests run (the programs their commands name)
+# and what the install puts in place (the saver and its pages).
+tiers=(-L '^(unit|x11|release)$' -LE '^portable$')
+[ "$mode" = clone ] || tiers+=(-E '(_sanitized|^x11_package)$')
+
+start=$(date +%s)
+jobs="$(nproc 2>/dev/null || echo 2)"
+(cd "$tree" && cmake --preset linux) >"$work/build.log" 2>&1 ||
+  { tail -n 40 "$work/build.log" >&2; fail "the linux preset does not configure in $tree"; }
+if [ "$mode" = clone ]; then
+  needed=(all)
+else
+  # A test's command as CTestTestfile.cmake gives it (ctest -V names none
+  # of a program not built yet).
+  names="$(cd "$tree" && ctest --preset linux "${tiers[@]}" -N | sed -n 's/^ *Test *#[0-9]*: //p')"
+  [ -n "$names" ] || fail "ctest lists no test of the quick tiers in $tree"
+  commands="$(grep -rhF -f <(sed 's/^\(.*\)$/add_test([=[\1]=] /' <<<"$names") "$tree/build/linux" --include=CTestTestfile.cmake)"
+  needed=(vexo32 vexo32_docs)
+  while read -r target; do
+    if grep -qE "/$target(\"| |\$)" <<<"$commands"; then needed+=("$target"); fi
+  done < <(cd "$tree" && cmake --build --preset linux --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_]*\)$/\1/p' |
+    grep -vxF -e vexo32 -e vexo32_docs)
+fi
+if ! (cd "$tree" && cmake --build --preset linux -j "$jobs" --target "${needed[@]}") >>"$work/build.log" 2>&1; then
+  tail -n 40 "$work/build.log" >&2
+  fail "the linux build failed in $tree"
+fi
+log "ok: built ${needed[*]} in $(($(date +%s) - start)) s"
+
+start=$(date +%s)
+if ! (cd "$tree" && VEXO32_PORTABLE_RUN="$tree" ctest --preset linux "${tiers[@]}") >"$work/ctest.log" 2>&1; then
+  cat "$work/ctest.log" >&2
+  fail "the quick tiers failed in $tree"
+fi
+grep -E '^[0-9]+% tests passed|^Total Test time' "$work/ctest.log" | sed "s/^/portable ($mode): /" || true
+log "ok: the quick tiers passed in $(($(date +%s) - start)) s"
