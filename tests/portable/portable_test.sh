@@ -97,11 +97,12 @@ else
   names="$(cd "$tree" && ctest --preset linux "${tiers[@]}" -N | sed -n 's/^ *Test *#[0-9]*: //p')"
   [ -n "$names" ] || fail "ctest lists no test of the quick tiers in $tree"
   commands="$(grep -rhF -f <(sed 's/^\(.*\)$/add_test([=[\1]=] /' <<<"$names") "$tree/build/linux" --include=CTestTestfile.cmake)"
-  needed=(vexo32 vexo32_docs)
+  # What the install puts in place, and the programs the tests run.
+  needed=(vexo32 vexo32-wayland vexo32_docs)
   while read -r target; do
     if grep -qE "/$target(\"| |\$)" <<<"$commands"; then needed+=("$target"); fi
-  done < <(cd "$tree" && cmake --build --preset linux --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_]*\)$/\1/p' |
-    grep -vxF -e vexo32 -e vexo32_docs)
+  done < <(cd "$tree" && cmake --build --preset linux --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_-]*\)$/\1/p' |
+    grep -vxF -e vexo32 -e vexo32-wayland -e vexo32_docs)
 fi
 if ! (cd "$tree" && cmake --build --preset linux -j "$jobs" --target "${needed[@]}") >>"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
