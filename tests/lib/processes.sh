@@ -71,9 +71,18 @@ wait_for_display() {
   return 1
 }
 
+# takes_connections DISPLAY: a client can open DISPLAY.
+takes_connections() { xdpyinfo -display "$1" >/dev/null 2>&1; }
+
 # start_xvfb WORK [XVFB-OPTIONS...]: a 24-bit display of its own, 1024 x 768
 # unless XVFB_SCREEN says otherwise; sets DISPLAY and XVFB_PID. Run through
 # the command in the array run_as when that is set (another user, say).
+#
+# The server counts as started once a client of this script opens the
+# display it names. Under load a server may name a display that then takes
+# no connection (another server started at the same moment can take the
+# number's socket); such a server is stopped and another started, at most
+# three times, and the script says so on its standard error.
 #
 # A server run as root lets -displayfd pick a free display number. A
 # server of another user cannot replace a /tmp/server-N.xkm that a root
@@ -86,7 +95,7 @@ start_xvfb() {
   shift
   local prefix=() screen="${XVFB_SCREEN:-1024x768x24}"
   [ -n "${run_as+x}" ] && [ "${#run_as[@]}" -gt 0 ] && prefix=("${run_as[@]}")
-  local candidates=("")
+  local candidates=("" "" "")
   if [ "${#prefix[@]}" -gt 0 ]; then
     local n
     candidates=()
@@ -102,8 +111,13 @@ start_xvfb() {
       >"$work/xvfb.log" 2>&1 &
     XVFB_PID=$!
     if wait_for_display "$work/display" "$XVFB_PID"; then
-      export DISPLAY=":$(head -n1 "$work/display")"
-      return 0
+      local named=":$(head -n1 "$work/display")"
+      if wait_until 10 takes_connections "$named"; then
+        export DISPLAY="$named"
+        return 0
+      fi
+      echo "start_xvfb: Xvfb named display $named, which took no connection within 10 s;" \
+        "starting another server" >&2
     fi
     stop_processes 3 "$XVFB_PID"
   done
