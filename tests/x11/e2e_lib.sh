@@ -97,6 +97,14 @@ screenshot() {
   xwd -root -silent | "$convert" xwd:- -depth 8 "$1"
 }
 
+# keep_last_shot PPM: keeps a failure's screenshot beyond the test, in a file
+# of its own (two runs at once keep both), and says where.
+keep_last_shot() {
+  local kept
+  kept="$(mktemp --suffix=.ppm "${TMPDIR:-/tmp}/vexo32-e2e-shot.XXXXXX")" && cp "$1" "$kept" &&
+    echo "the last screenshot is kept in $kept" || true
+}
+
 seconds_of_day() {
   local h m s
   IFS=: read -r h m s <<<"$1"
@@ -127,8 +135,8 @@ decode_clock() {
       echo "shows ${out%% *}, the time was $before ... $after" >"$work/clockshot.log"
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
-      cp "$work/shot.ppm" "${TMPDIR:-/tmp}/vexo32-e2e-last-shot.ppm" 2>/dev/null || true
       echo "decode_clock: $(cat "$work/clockshot.log")" >&2
+      keep_last_shot "$work/shot.ppm" >&2
       return 1
     fi
     sleep 0.2
