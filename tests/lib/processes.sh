@@ -125,3 +125,26 @@ start_xvfb() {
   cat "$work/xvfb.log" >&2
   return 1
 }
+
+# make_wine_prefix LOG: makes the Wine prefix WINEPREFIX (wineboot -i,
+# without the Mono and Gecko installers, whose dialogs would wait for a
+# person) and waits for its server to finish; its output goes to LOG. The
+# prefix counts as made once its registry (system.reg and user.reg) is
+# there. Under load a first start may fail: it is tried again, at most
+# three times, saying so on standard error; the last failure shows LOG.
+make_wine_prefix() {
+  local log="$1" attempt status
+  for attempt in 1 2 3; do
+    status=0
+    WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all wineboot -i </dev/null >"$log" 2>&1 || status=$?
+    wineserver -w >>"$log" 2>&1 || true
+    if [ "$status" -eq 0 ] && [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/user.reg" ]; then
+      return 0
+    fi
+    echo "make_wine_prefix: wineboot -i in $WINEPREFIX failed (status $status) on try $attempt of 3" >&2
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+  done
+  tail -n 40 "$log" >&2
+  return 1
+}
