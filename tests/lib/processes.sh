@@ -59,16 +59,17 @@ window_geometry() {
 }
 
 # wait_for_display FILE PID: a server started with -displayfd writes its
-# display number to FILE once it takes connections; waits up to 10 s for
-# it, and fails at once when the server ends first.
+# display number and a line end to FILE once it takes connections; waits
+# up to 30 s for the whole line (a busy machine may take that long to
+# start a server), and fails at once when the server ends first.
+display_line_written() { grep -q '^[0-9][0-9]*$' "$1" 2>/dev/null && [ -z "$(tail -c 1 "$1")" ]; }
 wait_for_display() {
-  local i
-  for i in $(seq 100); do
-    grep -q '^[0-9][0-9]*$' "$1" 2>/dev/null && return 0
+  local deadline=$(($(date +%s) + 30))
+  until display_line_written "$1"; do
     is_running "$2" || return 1
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # takes_connections DISPLAY: a client can open DISPLAY.
