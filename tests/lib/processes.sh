@@ -1,7 +1,8 @@
-# Processes and displays for the test scripts, sourced by each of them (the
-# Windows end-to-end tests' lib.sh, the X11 tests' e2e_lib.sh, and the
-# scripts of the Win32, long and resource tiers). Every wait polls with a
-# bound; a process is ended by its own id, never by name.
+# Processes, displays and Wine prefixes for the test scripts, sourced by
+# each of them (the Windows end-to-end tests' lib.sh, the X11 tests'
+# e2e_lib.sh, the scripts of the Win32, long and resource tiers, and
+# scripts/with-display.sh and wine-run.sh). Every wait polls with a bound;
+# a process is ended by its own id, never by name.
 
 # is_running PID: the process exists and has not ended (a zombie has).
 is_running() {
