@@ -43,6 +43,7 @@ unset XSCREENSAVER_WINDOW
 fail() {
   local f
   echo "FAIL: $*" >&2
+  [ ! -f "$work/last-shot.ppm" ] || keep_last_shot "$work/last-shot.ppm" >&2
   for f in "$work"/*.err "$work"/*.log; do
     if [ -s "$f" ]; then
       echo "--- ${f##*/}" >&2
@@ -98,7 +99,9 @@ screenshot() {
 }
 
 # keep_last_shot PPM: keeps a failure's screenshot beyond the test, in a file
-# of its own (two runs at once keep both), and says where.
+# of its own (two runs at once keep both), and says where. fail keeps
+# last-shot.ppm of the work folder so: the shot of the last decode that
+# found no clock (a decode that is expected to find none keeps nothing).
 keep_last_shot() {
   local kept
   kept="$(mktemp --suffix=.ppm "${TMPDIR:-/tmp}/vexo32-e2e-shot.XXXXXX")" && cp "$1" "$kept" &&
@@ -135,8 +138,8 @@ decode_clock() {
       echo "shows ${out%% *}, the time was $before ... $after" >"$work/clockshot.log"
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
+      cp "$work/shot.ppm" "$work/last-shot.ppm"
       echo "decode_clock: $(cat "$work/clockshot.log")" >&2
-      keep_last_shot "$work/shot.ppm" >&2
       return 1
     fi
     sleep 0.2

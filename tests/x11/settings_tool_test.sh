@@ -107,8 +107,7 @@ save() {
   xdotool key space
   closed() { ! xdotool search --onlyvisible --name '^XScreenSaver: ' 2>/dev/null | grep -qvx "$main"; }
   if ! wait_until 10 closed; then
-    screenshot "$work/shot.ppm"
-    keep_last_shot "$work/shot.ppm" >&2
+    screenshot "$work/last-shot.ppm"
     fail "$what: Save was not pressed, the Settings window stays open"
   fi
   wait_until 10 saved_is "$expected" || fail "$what: the tool saved '$(saved_command)', not '$expected'"
