@@ -3,7 +3,8 @@
 # beside it, install_folders.txt lists the folders that did not exist
 # before and hold what it put there, deepest first, after a line naming
 # the DESTDIR. An install again with the same DESTDIR keeps the folders
-# an earlier one made in the list. The target uninstall
+# an earlier one made in the list. The folders an install makes are
+# rwxr-xr-x, whatever the umask. The target uninstall
 # (cmake/uninstall.cmake) removes those files, then those folders where
 # they are empty: DESTDIR=STAGE cmake --build BUILD --target uninstall
 # undoes DESTDIR=STAGE cmake --install BUILD. A component's install
@@ -32,6 +33,7 @@ function(vexo_install_record_begin component)
   endforeach()
   install(CODE "${VEXO_INSTALL_RECORD_NAME}
     set(vexo_missing_folders \"\")
+    set(vexo_new_folders \"\")
     if(EXISTS \"\${vexo_folder_record}\")
       file(STRINGS \"\${vexo_folder_record}\" earlier)
       list(POP_FRONT earlier destdir)
@@ -46,6 +48,7 @@ function(vexo_install_record_begin component)
       # Up to the first that is there; the root (or DESTDIR) is not made.
       while(NOT IS_DIRECTORY \"\$ENV{DESTDIR}\${folder}\" AND NOT folder STREQUAL \"/\" AND NOT folder STREQUAL \"\")
         list(APPEND vexo_missing_folders \"\${folder}\")
+        list(APPEND vexo_new_folders \"\${folder}\")
         get_filename_component(folder \"\${folder}\" DIRECTORY)
       endwhile()
     endforeach()
@@ -64,6 +67,15 @@ function(vexo_install_record_end component)
     # descending order they come first.
     list(REMOVE_DUPLICATES made)
     list(SORT made ORDER DESCENDING)
+    # The folders this install made are open to all to read (rwxr-xr-x),
+    # as Debian's are, whatever the umask of the one who installs or
+    # packages: cmake makes a missing folder with the umask's mode.
+    foreach(folder IN LISTS vexo_new_folders)
+      if(IS_DIRECTORY \"\$ENV{DESTDIR}\${folder}\")
+        file(CHMOD \"\$ENV{DESTDIR}\${folder}\" PERMISSIONS
+             OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+      endif()
+    endforeach()
     list(PREPEND made \"# DESTDIR: \$ENV{DESTDIR}\")
     string(REPLACE \";\" \"\\n\" made \"\${made}\")
     file(WRITE \"\${vexo_folder_record}\" \"\${made}\\n\")

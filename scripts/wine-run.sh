@@ -10,6 +10,7 @@
 # the working directory that holds a CMakeCache.txt), made on first use.
 # Wine's debug channels are off unless WINEDEBUG says otherwise.
 set -euo pipefail
+source "$(dirname "$0")/../tests/lib/processes.sh"
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "wine-run: DISPLAY is not set; run under scripts/with-display.sh" >&2
@@ -39,9 +40,10 @@ if [ -z "${WINEPREFIX:-}" ]; then
   flock 9
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "wine-run: making the Wine prefix $WINEPREFIX (about 30 s)" >&2
-    # No Mono or Gecko installers: their dialogs would wait for a person.
-    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
-    wineserver -w
+    if ! make_wine_prefix "$build_dir/wineprefix.log"; then
+      echo "wine-run: Wine could not make the prefix $WINEPREFIX" >&2
+      exit 1
+    fi
   fi
   flock -u 9
   exec 9>&-

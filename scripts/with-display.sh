@@ -46,9 +46,10 @@ if [ -z "${WINEPREFIX:-}" ]; then
   own_prefix="$(mktemp -d "${TMPDIR:-/tmp}/vexo-wine.XXXXXX")"
   export WINEPREFIX="$own_prefix"
   echo "with-display: display $DISPLAY ($screen), Wine prefix $WINEPREFIX: starting Wine" >&2
-  # No Mono or Gecko installers: their dialogs would wait for a person.
-  WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all wineboot -i </dev/null >/dev/null 2>&1
-  wineserver -w
+  if ! make_wine_prefix "$work/wineboot.log"; then
+    echo "with-display: Wine could not make the prefix $WINEPREFIX" >&2
+    exit 1
+  fi
   # Keep the server and Wine's own background processes (services.exe and
   # the rest) running for the whole command, started here with no ties to
   # its output: otherwise every Windows program of the run starts them anew,

@@ -131,4 +131,6 @@ set(CPACK_COMPONENTS_ALL x11saver)
 # Dated by the commit, not by the packing (cpack_project.cmake).
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project.cmake)
 set(CPACK_VEXO32_SOURCE_DATE_EPOCH_SCRIPT ${PROJECT_SOURCE_DIR}/scripts/source-date-epoch.sh)
+# Its folders rwxr-xr-x whatever the umask (cpack_folders.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack_folders.cmake)
 include(CPack)

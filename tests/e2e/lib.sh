@@ -320,8 +320,14 @@ host_ended() { ! is_running "$HOST_PID"; }
 # wait_for_preview_window: the host reports the saver's window; HOST_CLIENT
 # ("X Y W H" on the screen) and PREVIEW_WINDOW (the report) tell what it saw.
 wait_for_preview_window() {
-  if ! wait_until 20 host_said '^(saver window|no saver window|saver exited)'; then
-    fail "the preview host reported nothing within 20 s: $(tr '\r\n' '  ' <"$E2E_WORK/host.log")"
+  # The host may need up to 15 s for its own window under load (it says
+  # so), then gives the saver 10 s to show one.
+  if ! wait_until 40 host_said '^(saver window|no saver window|saver exited)'; then
+    fail "the preview host reported nothing within 40 s: $(tr '\r\n' '  ' <"$E2E_WORK/host.log")"
+  fi
+  if host_said '^previewhost: CreateWindow failed .*trying again'; then
+    log "the preview host's own window was refused at first and made on a later try:"
+    log "$(host_line '^previewhost: CreateWindow failed .*trying again')"
   fi
   HOST_CLIENT="$(host_line '^host client ' | sed 's/^host client //')"
   PREVIEW_WINDOW="$(host_line '^(saver window|no saver window|saver exited)')"

@@ -50,7 +50,7 @@ trap monitors_cleanup EXIT
 start_two_heads "$heads_work/right" right
 export WINEPREFIX="$own_prefix"
 echo "monitors: display $DISPLAY (two heads), Wine prefix $WINEPREFIX: starting Wine"
-WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all wineboot -i </dev/null >/dev/null 2>&1
+make_wine_prefix "$heads_work/wineboot.log" || { echo "monitors: FAIL: Wine could not make the prefix" >&2; exit 1; }
 WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d n /f \
   </dev/null >"$heads_work/reg.log" 2>&1
 # Wine takes the setting when its desktop starts anew.

@@ -179,12 +179,26 @@ int runHost(const std::string& saverPath, long x, long y, long w, long h, long s
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     RECT frame = {x, y, x + w, y + h};
     AdjustWindowRect(&frame, style, FALSE);
-    HWND host = CreateWindowExA(0, wc.lpszClassName, "Vexo32 preview host", style, frame.left, frame.top,
-                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
-                                nullptr);
-    if (!host) {
-        std::fprintf(stderr, "previewhost: CreateWindow failed (%lu)\n", GetLastError());
-        return 2;
+    // Under load Wine may refuse the host's first window (error 0, while its
+    // desktop process is not ready yet): the host tries again for up to
+    // 15 s and says so. This is the host's own window, not the saver's.
+    HWND host = nullptr;
+    const int attempts = 30;
+    for (int attempt = 1; attempt <= attempts && !host; ++attempt) {
+        host = CreateWindowExA(0, wc.lpszClassName, "Vexo32 preview host", style, frame.left, frame.top,
+                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance,
+                               nullptr);
+        if (!host) {
+            const DWORD error = GetLastError();
+            if (attempt == attempts) {
+                std::fprintf(stderr, "previewhost: CreateWindow failed (%lu) %d times\n", error, attempts);
+                return 2;
+            }
+            std::fprintf(stderr, "previewhost: CreateWindow failed (%lu), trying again (%d of %d)\n", error,
+                         attempt, attempts);
+            std::fflush(stderr);
+            Sleep(500);
+        }
     }
     ShowWindow(host, SW_SHOWNORMAL);
     UpdateWindow(host);

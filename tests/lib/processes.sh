@@ -1,7 +1,8 @@
-# Processes and displays for the test scripts, sourced by each of them (the
-# Windows end-to-end tests' lib.sh, the X11 tests' e2e_lib.sh, and the
-# scripts of the Win32, long and resource tiers). Every wait polls with a
-# bound; a process is ended by its own id, never by name.
+# Processes, displays and Wine prefixes for the test scripts, sourced by
+# each of them (the Windows end-to-end tests' lib.sh, the X11 tests'
+# e2e_lib.sh, the scripts of the Win32, long and resource tiers, and
+# scripts/with-display.sh and wine-run.sh). Every wait polls with a bound;
+# a process is ended by its own id, never by name.
 
 # is_running PID: the process exists and has not ended (a zombie has).
 is_running() {
@@ -59,21 +60,31 @@ window_geometry() {
 }
 
 # wait_for_display FILE PID: a server started with -displayfd writes its
-# display number to FILE once it takes connections; waits up to 10 s for
-# it, and fails at once when the server ends first.
+# display number and a line end to FILE once it takes connections; waits
+# up to 30 s for the whole line (a busy machine may take that long to
+# start a server), and fails at once when the server ends first.
+display_line_written() { grep -q '^[0-9][0-9]*$' "$1" 2>/dev/null && [ -z "$(tail -c 1 "$1")" ]; }
 wait_for_display() {
-  local i
-  for i in $(seq 100); do
-    grep -q '^[0-9][0-9]*$' "$1" 2>/dev/null && return 0
+  local deadline=$(($(date +%s) + 30))
+  until display_line_written "$1"; do
     is_running "$2" || return 1
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-  return 1
 }
+
+# takes_connections DISPLAY: a client can open DISPLAY.
+takes_connections() { xdpyinfo -display "$1" >/dev/null 2>&1; }
 
 # start_xvfb WORK [XVFB-OPTIONS...]: a 24-bit display of its own, 1024 x 768
 # unless XVFB_SCREEN says otherwise; sets DISPLAY and XVFB_PID. Run through
 # the command in the array run_as when that is set (another user, say).
+#
+# The server counts as started once a client of this script opens the
+# display it names. Under load a server may name a display that then takes
+# no connection (another server started at the same moment can take the
+# number's socket); such a server is stopped and another started, at most
+# three times, and the script says so on its standard error.
 #
 # A server run as root lets -displayfd pick a free display number. A
 # server of another user cannot replace a /tmp/server-N.xkm that a root
@@ -86,7 +97,7 @@ start_xvfb() {
   shift
   local prefix=() screen="${XVFB_SCREEN:-1024x768x24}"
   [ -n "${run_as+x}" ] && [ "${#run_as[@]}" -gt 0 ] && prefix=("${run_as[@]}")
-  local candidates=("")
+  local candidates=("" "" "")
   if [ "${#prefix[@]}" -gt 0 ]; then
     local n
     candidates=()
@@ -102,12 +113,40 @@ start_xvfb() {
       >"$work/xvfb.log" 2>&1 &
     XVFB_PID=$!
     if wait_for_display "$work/display" "$XVFB_PID"; then
-      export DISPLAY=":$(head -n1 "$work/display")"
-      return 0
+      local named=":$(head -n1 "$work/display")"
+      if wait_until 10 takes_connections "$named"; then
+        export DISPLAY="$named"
+        return 0
+      fi
+      echo "start_xvfb: Xvfb named display $named, which took no connection within 10 s;" \
+        "starting another server" >&2
     fi
     stop_processes 3 "$XVFB_PID"
   done
   echo "Xvfb did not start:" >&2
   cat "$work/xvfb.log" >&2
+  return 1
+}
+
+# make_wine_prefix LOG: makes the Wine prefix WINEPREFIX (wineboot -i,
+# without the Mono and Gecko installers, whose dialogs would wait for a
+# person) and waits for its server to finish; its output goes to LOG. The
+# prefix counts as made once its registry (system.reg and user.reg) is
+# there. Under load a first start may fail: it is tried again, at most
+# three times, saying so on standard error; the last failure shows LOG.
+make_wine_prefix() {
+  local log="$1" attempt status
+  for attempt in 1 2 3; do
+    status=0
+    WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all wineboot -i </dev/null >"$log" 2>&1 || status=$?
+    wineserver -w >>"$log" 2>&1 || true
+    if [ "$status" -eq 0 ] && [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/user.reg" ]; then
+      return 0
+    fi
+    echo "make_wine_prefix: wineboot -i in $WINEPREFIX failed (status $status) on try $attempt of 3" >&2
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+  done
+  tail -n 40 "$log" >&2
   return 1
 }

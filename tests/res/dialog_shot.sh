@@ -8,6 +8,7 @@
 #
 # OUT.png shows the dialog window alone.
 set -euo pipefail
+source "$(dirname "$0")/../lib/processes.sh"
 
 if [ "$#" -ne 3 ]; then
   echo "usage: $0 SHOWDIALOG.exe VEXO32.scr OUT.png" >&2
@@ -32,7 +33,7 @@ cleanup() {
 trap cleanup EXIT
 
 echo "dialog_shot: making a Wine prefix (about 30 s)" >&2
-WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i </dev/null >/dev/null 2>&1
+make_wine_prefix "$work/wineboot.log" || { echo "dialog_shot: Wine could not make the prefix" >&2; exit 1; }
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
 wineserver -w
 

@@ -804,7 +804,8 @@ const cases = {
   } catch (e) {
     if (!process.exitCode) console.error('FAIL: ' + (e && e.stack ? e.stack : e));
     process.exitCode = 1;
-    const keep = path.join(os.tmpdir(), 'vexo32-web-last-shot.png');
+    // A name of its own: two runs at once keep both.
+    const keep = path.join(os.tmpdir(), `vexo32-web-shot-${testCase}-${process.pid}-${Date.now()}.png`);
     try { fs.copyFileSync(path.join(work, 'shot.png'), keep); console.error('last shot: ' + keep); } catch (ignored) { /* none */ }
   } finally {
     if (browser) await browser.close().catch(() => {});

@@ -81,6 +81,20 @@ wait_dialog_gone() {
   dialog=""
 }
 expect_eq() { [ "$2" = "$3" ] || fail "$1 is '$2', not '$3'"; }
+# The user's decimal separator as the dialog reads it: the first character
+# of the value sDecimal, when it is text of one to three characters that
+# starts with a printable ASCII one; else the full stop. Wine sets it from
+# the locale (a comma under LANG=de_DE.UTF-8).
+decimal_separator() {
+  local text
+  "$wine" reg query 'HKCU\Control Panel\International' /v sDecimal >"$work/query.out" 2>/dev/null || { echo .; return; }
+  text="$(tr -d '\r' <"$work/query.out" | sed -n 's/^ *sDecimal  *REG_SZ    //p')"
+  if [ "${#text}" -ge 1 ] && [ "${#text}" -le 3 ] && LC_ALL=C grep -q '^[ -~]' <<<"$text"; then
+    echo "${text:0:1}"
+  else
+    echo .
+  fi
+}
 
 # 1. The samples show the stored colour and shape: 14 red rectangles.
 store_sample
@@ -100,7 +114,8 @@ expect_eq "the number of red sample blocks" "$blocks" 14
 say "14 sample blocks in the stored colour, screenshot $artifacts/dialog.png"
 expect_eq "the xSize field" "$(tool get 701)" 25
 expect_eq "the Gravity field" "$(tool get 708)" -2
-expect_eq "the drift field" "$(tool get 709)" 1.50
+separator="$(decimal_separator)"
+expect_eq "the drift field" "$(tool get 709)" "1${separator}50"
 expect_eq "the rectangle button" "$(tool checked 1002)" 1
 expect_eq "the drift field while fine tuning is off" "$(tool enabled 709)" 0
 

@@ -43,6 +43,7 @@ unset XSCREENSAVER_WINDOW
 fail() {
   local f
   echo "FAIL: $*" >&2
+  [ ! -f "$work/last-shot.ppm" ] || keep_last_shot "$work/last-shot.ppm" >&2
   for f in "$work"/*.err "$work"/*.log; do
     if [ -s "$f" ]; then
       echo "--- ${f##*/}" >&2
@@ -97,6 +98,16 @@ screenshot() {
   xwd -root -silent | "$convert" xwd:- -depth 8 "$1"
 }
 
+# keep_last_shot PPM: keeps a failure's screenshot beyond the test, in a file
+# of its own (two runs at once keep both), and says where. fail keeps
+# last-shot.ppm of the work folder so: the shot of the last decode that
+# found no clock (a decode that is expected to find none keeps nothing).
+keep_last_shot() {
+  local kept
+  kept="$(mktemp --suffix=.ppm "${TMPDIR:-/tmp}/vexo32-e2e-shot.XXXXXX")" && cp "$1" "$kept" &&
+    echo "the last screenshot is kept in $kept" || true
+}
+
 seconds_of_day() {
   local h m s
   IFS=: read -r h m s <<<"$1"
@@ -127,7 +138,7 @@ decode_clock() {
       echo "shows ${out%% *}, the time was $before ... $after" >"$work/clockshot.log"
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
-      cp "$work/shot.ppm" "${TMPDIR:-/tmp}/vexo32-e2e-last-shot.ppm" 2>/dev/null || true
+      cp "$work/shot.ppm" "$work/last-shot.ppm"
       echo "decode_clock: $(cat "$work/clockshot.log")" >&2
       return 1
     fi

@@ -83,17 +83,24 @@ uninstall "--prefix $work/prefix"
 echo "ok    the uninstall removed the install, and the prefix it made"
 
 # Staged over folders that were there before: an empty one, and one with
-# another program's page, which stay as they were.
+# another program's page, which stay as they were. Under the umask 077
+# (the packager's, say) the folders the install makes are rwxr-xr-x all
+# the same.
 foreign=/usr/share/man/man6/other.6
 mkdir -p "$work/stage/usr/bin" "$work/stage/usr/share/man/man6"
 echo other >"$work/stage$foreign"
 chmod 0700 "$work/stage/usr/bin"
 before="$(tree "$work/stage")"
 for time in first again; do  # an install over the same install changes nothing of that
-  DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /usr >"$work/stage.log" 2>&1 ||
+  (umask 077 && DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /usr >"$work/stage.log" 2>&1) ||
     { cat "$work/stage.log" >&2; fail "a DESTDIR install ($time) failed"; }
 done
 check_install "$work/stage" /usr /lib/systemd/system "DESTDIR with the prefix /usr"
+not_open="$(comm -13 <(echo "$before") <(tree "$work/stage") | awk '$2 == "d" && $3 != 755')"
+[ -z "$not_open" ] || fail "under the umask 077 the install made folders that are not rwxr-xr-x:
+$not_open"
+grep -qx './usr/bin d 700' <(tree "$work/stage") || fail "the install changed the mode of usr/bin, which was there before"
+echo "ok    under the umask 077 the folders the install made are rwxr-xr-x; usr/bin, there before, kept its mode"
 [ -f "$work/stage/usr/share/xscreensaver/config/vexo32.xml" ] && [ -L "$work/stage/usr/libexec/xscreensaver/vexo32" ] ||
   fail "the prefix /usr does not give Debian's xscreensaver folders"
 echo "ok    with the prefix /usr the saver is in /usr/libexec/xscreensaver, its settings in /usr/share/xscreensaver/config"

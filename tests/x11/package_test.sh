@@ -14,12 +14,18 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$cpack" -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+# Packed under the umask 077, as a careful packager's may be: the
+# package's folders are rwxr-xr-x all the same.
+(umask 077 && "$cpack" -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
 debs=("$work"/out/*.deb)
 [ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb: ${debs[*]}"
 deb="${debs[0]}"
 echo "ok    cpack made ${deb##*/} ($(stat -c %s "$deb") bytes)"
+closed="$(dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x"')"
+[ -z "$closed" ] || fail "packed under the umask 077, the package has folders that are not rwxr-xr-x:
+$closed"
+echo "ok    packed under the umask 077, its folders are rwxr-xr-x"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = vexo32 ] || fail "Package is $(field Package)"

@@ -70,8 +70,7 @@ save() {
   xdotool key space
   closed() { ! xdotool search --onlyvisible --name '^XScreenSaver: ' 2>/dev/null | grep -qvx "$main"; }
   if ! wait_until 10 closed; then
-    screenshot "$work/shot.ppm"
-    cp "$work/shot.ppm" "${TMPDIR:-/tmp}/vexo32-settings-tool-last-shot.ppm" 2>/dev/null || true
+    screenshot "$work/last-shot.ppm"
     fail "$what: Save was not pressed, the Settings window stays open"
   fi
   wait_until 10 saved_is "$expected" || fail "$what: the tool saved '$(saved_command)', not '$expected'"
