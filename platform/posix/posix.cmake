@@ -18,6 +18,7 @@ set(VEXO_POSIX_SOURCES
     tell_user.cpp
     colour_names.cpp
     screen.cpp
+    invocation.cpp
     saver_loop.cpp
 )
 list(TRANSFORM VEXO_POSIX_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

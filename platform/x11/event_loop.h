@@ -32,7 +32,7 @@
 #include "core/ports/types.h"
 #include "platform/posix/saver_loop.h"
 #include "platform/x11/exposure.h"
-#include "platform/x11/invocation.h"
+#include "platform/posix/invocation.h"
 
 // Returns the exit status.
 int runSaver(const Invocation& invocation);

@@ -10,7 +10,7 @@
 #include "platform/posix/settings_command.h"
 #include "platform/posix/tell_user.h"
 #include "platform/x11/event_loop.h"
-#include "platform/x11/invocation.h"
+#include "platform/posix/invocation.h"
 #include "platform/x11/wayland_route.h"
 #include "platform/x11/xscreensaver_command.h"
 
@@ -59,6 +59,6 @@ int main(int argc, char** argv) {
         case Action::Run:
             break;
     }
-    if (invocation.target == Target::Wayland) return startWaylandSaver(invocation);
+    if (invocation.target == Target::Wayland) return startWaylandSaver(argc, argv);
     return runSaver(invocation);
 }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/settings/settings.h"
 #include "platform/posix/tell_user.h"
 
 namespace {
@@ -29,33 +28,21 @@ std::string waylandProgram() {
 
 }  // namespace
 
-std::vector<std::string> waylandArguments(const Invocation& invocation) {
-    std::vector<std::string> args;
-    if (!invocation.output.empty()) {
-        args.push_back("--output");
-        args.push_back(invocation.output);
-    }
-    for (const SettingChange& c : invocation.settings) {
-        const SettingField& f = kSettingFields[c.field];
-        char value[32];
-        if (f.kind == SettingKind::Colour)
-            std::snprintf(value, sizeof value, "0x%06x", static_cast<unsigned>(c.value) & 0xFFFFFFu);
-        else
-            std::snprintf(value, sizeof value, "%d", static_cast<int>(c.value));
-        args.push_back(std::string(f.name) + "=" + value);
-    }
+std::vector<std::string> waylandArguments(int argc, const char* const* argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    args.push_back("--wayland");
     return args;
 }
 
-int startWaylandSaver(const Invocation& invocation) {
+int startWaylandSaver(int argc, const char* const* argv) {
     const std::string program = waylandProgram();
-    std::vector<std::string> args = waylandArguments(invocation);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> args = waylandArguments(argc, argv);
+    std::vector<char*> pointers;
+    pointers.push_back(const_cast<char*>(program.c_str()));
+    for (std::string& a : args) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
     std::fflush(stdout);
-    execv(program.c_str(), argv.data());
+    execv(program.c_str(), pointers.data());
     printMessage(stderr, "cannot start the Wayland saver %s: %s", program.c_str(), std::strerror(errno));
     return 1;
 }

@@ -6,7 +6,6 @@ set(VEXO_X11_SOURCES
     draw.cpp
     window.cpp
     event_loop.cpp
-    invocation.cpp
     clock_area.cpp
     monitors.cpp
     display_dpi.cpp

@@ -29,12 +29,12 @@ Rect ownWindowPlace(Display* display, const Invocation& invocation) {
     if (invocation.target == Target::FullScreen)
         return displayClockArea(display, RootWindow(display, screen), screenW, screenH);
     const WindowPlace& p = invocation.place;
-    const int w = (p.mask & WidthValue) != 0 ? static_cast<int>(p.width) : screenW;
-    const int h = (p.mask & HeightValue) != 0 ? static_cast<int>(p.height) : screenH;
-    int x = (p.mask & XValue) != 0 ? p.x : 0;
-    int y = (p.mask & YValue) != 0 ? p.y : 0;
-    if ((p.mask & XNegative) != 0) x = screenW - w + x;
-    if ((p.mask & YNegative) != 0) y = screenH - h + y;
+    const int w = (p.mask & kPlaceWidth) != 0 ? static_cast<int>(p.width) : screenW;
+    const int h = (p.mask & kPlaceHeight) != 0 ? static_cast<int>(p.height) : screenH;
+    int x = (p.mask & kPlaceX) != 0 ? p.x : 0;
+    int y = (p.mask & kPlaceY) != 0 ? p.y : 0;
+    if ((p.mask & kPlaceXNegative) != 0) x = screenW - w + x;
+    if ((p.mask & kPlaceYNegative) != 0) y = screenH - h + y;
     return Rect{x, y, x + w, y + h};
 }
 

@@ -6,7 +6,7 @@
 #include <X11/Xlib.h>
 
 #include "core/ports/types.h"
-#include "platform/x11/invocation.h"
+#include "platform/posix/invocation.h"
 
 // The window that xscreensaver's savers take for the root with -root: one
 // marked as a virtual root by a window manager, else the root itself.

@@ -14,7 +14,7 @@ set(VEXO_PLATFORM_UNIT_TEST_SOURCES
     posix/tell_user_test.cpp
     posix/colour_names_test.cpp
     posix/temp_folder.cpp
-    x11/invocation_test.cpp
+    posix/invocation_test.cpp
     x11/scroll_source_test.cpp
     x11/event_loop_test.cpp
     x11/clock_area_test.cpp

@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/x11/invocation.h"
+#include "platform/posix/invocation.h"
 #include "platform/x11/wayland_route.h"
 
-// After GoogleTest, whose names its macros would take.
+// After GoogleTest, whose names its macros would take: X11's own parser,
+// which -geometry's is read against.
 #include <X11/Xutil.h>
 
 namespace {
@@ -117,12 +118,12 @@ TEST(Invocation, PicksTheWindowAsXscreensaversSaversDo) {
         EXPECT_EQ(inv.error, "--replace goes with --set only");
     }
     const WindowPlace place = parse({"-geometry", "640x480-10+20"}).place;
-    EXPECT_EQ(place.mask, WidthValue | HeightValue | XValue | YValue | XNegative);
+    EXPECT_EQ(place.mask, kPlaceWidth | kPlaceHeight | kPlaceX | kPlaceY | kPlaceXNegative);
     EXPECT_EQ(place.width, 640u);
     EXPECT_EQ(place.height, 480u);
     EXPECT_EQ(place.x, -10);
     EXPECT_EQ(place.y, 20);
-    EXPECT_EQ(parse({"--geometry=300x200"}).place.mask, WidthValue | HeightValue);
+    EXPECT_EQ(parse({"--geometry=300x200"}).place.mask, kPlaceWidth | kPlaceHeight);
 }
 
 // Each setting that shapes the picture is an option of its own, named as
@@ -238,22 +239,39 @@ TEST(Invocation, TakesTheWaylandRouteWhereNoX11WindowIsAsked) {
     EXPECT_NE(x11.error.find("--output names a Wayland output"), std::string::npos) << x11.error;
 }
 
-// vexo32-wayland is given the output and each setting for the run as
-// FIELD=VALUE, which its own command line reads back as they were given.
+// vexo32-wayland is given vexo32's command line with --wayland after it,
+// and reads from it the run that vexo32 read: the output and every
+// setting for the run, on the Wayland route.
 TEST(Invocation, HandsTheRunToTheWaylandSaver) {
-    const Invocation inv =
-        parse({"--wayland", "--speed", "40", "--color", "#ff8000", "--output", "DP-2", "--dorect", "1"});
-    ASSERT_TRUE(inv.ok) << inv.error;
-    const std::vector<std::string> args = waylandArguments(inv);
-    EXPECT_EQ(args, (std::vector<std::string>{"--output", "DP-2", "Speed=40", "Color=0x0080ff", "doRect=1"}));
-    for (size_t i = 2; i < args.size(); ++i) {
-        SettingChange change;
-        std::string error;
-        ASSERT_TRUE(parseSettingChange(args[i], change, error)) << args[i] << ": " << error;
-        EXPECT_EQ(change.field, inv.settings[i - 2].field) << args[i];
-        EXPECT_EQ(change.value, inv.settings[i - 2].value) << args[i];
+    const struct {
+        std::vector<const char*> args;
+        const char* waylandDisplay;
+    } cases[] = {
+        {{"--wayland", "--speed", "40", "--color", "#ff8000", "--output", "DP-2", "--dorect", "1"}, nullptr},
+        {{}, "wayland-0"},
+        {{"--fullscreen", "--xsize=30", "--output=HDMI-A-1"}, "wayland-0"},
+        {{"-root", "--ysize", "7", "--wayland"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> line = c.args;
+        line.insert(line.begin(), "vexo32");
+        const Invocation asked = parseInvocation(static_cast<int>(line.size()), line.data(), nullptr, c.waylandDisplay);
+        ASSERT_TRUE(asked.ok) << asked.error;
+        ASSERT_EQ(asked.target, Target::Wayland);
+        const std::vector<std::string> handed = waylandArguments(static_cast<int>(line.size()), line.data());
+        std::vector<const char*> again = {"vexo32-wayland"};
+        for (const std::string& a : handed) again.push_back(a.c_str());
+        // The Wayland saver runs with WAYLAND_DISPLAY, without the daemon's window.
+        const Invocation read = parseInvocation(static_cast<int>(again.size()), again.data(), nullptr, "wayland-0");
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.target, Target::Wayland);
+        EXPECT_EQ(read.output, asked.output);
+        ASSERT_EQ(read.settings.size(), asked.settings.size());
+        for (size_t i = 0; i < read.settings.size(); ++i) {
+            EXPECT_EQ(read.settings[i].field, asked.settings[i].field);
+            EXPECT_EQ(read.settings[i].value, asked.settings[i].value);
+        }
     }
-    EXPECT_EQ(waylandArguments(parse({"--wayland"})), std::vector<std::string>{});
 }
 
 // A refused argument of any length is repeated cut to 80 characters (an
@@ -280,6 +298,44 @@ TEST(Invocation, ALongArgumentIsEchoedCut) {
         EXPECT_LT(inv.error.size(), 200u) << inv.error.substr(0, 300);
         EXPECT_NE(inv.error.find(std::string(78, 'q') + "\xE2\x80\xA6"), std::string::npos) << inv.error.substr(0, 300);
     }
+}
+
+// -geometry reads as X11's own parser reads it, but for numbers beyond
+// the protocol's 16 bits, which X11's takes and wraps, and a sign after
+// the sign (+-5), which it takes too.
+TEST(Invocation, GeometryReadsAsX11ReadsIt) {
+    const char* same[] = {"640x480+10+20", "640x480-10+20", "=640x480-0-0", "300x200", "300X200", "640",
+                          "x480",          "+5+7",          "-5-7",         "+0-0",    "32767x32767+32767-32768",
+                          "640x",          "x",             "640x480+10",   "+",       "",
+                          "0x10",          "10x0",          "640x480 ",     "big",     "=",
+                          "640y480",       "6 40x480"};
+    for (const char* text : same) {
+        SCOPED_TRACE(text);
+        int x = 0, y = 0;
+        unsigned w = 0, h = 0;
+        const int xMask = XParseGeometry(text, &x, &y, &w, &h);
+        const bool xTakes = xMask != NoValue && !((xMask & WidthValue) != 0 && w == 0) &&
+                            !((xMask & HeightValue) != 0 && h == 0);
+        WindowPlace place;
+        ASSERT_EQ(parseGeometry(text, place), xTakes);
+        if (!xTakes) continue;
+        EXPECT_EQ(place.mask, xMask);
+        if ((xMask & WidthValue) != 0) {
+            EXPECT_EQ(place.width, w);
+        }
+        if ((xMask & HeightValue) != 0) {
+            EXPECT_EQ(place.height, h);
+        }
+        if ((xMask & XValue) != 0) {
+            EXPECT_EQ(place.x, x);
+        }
+        if ((xMask & YValue) != 0) {
+            EXPECT_EQ(place.y, y);
+        }
+    }
+    WindowPlace place;
+    for (const char* text : {"32768x10", "10x99999999999", "+32768+0", "+0-32769", "7777777777777777777x1", "+-5+5"})
+        EXPECT_FALSE(parseGeometry(text, place)) << text;
 }
 
 TEST(Invocation, WindowIdsAreHexOrDecimalWithinTwentyNineBits) {

@@ -1,7 +1,4 @@
-#include "platform/x11/invocation.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "platform/posix/invocation.h"
 
 #include <cstdio>
 #include <cstring>
@@ -199,21 +196,11 @@ Invocation parseInvocation(int argc, const char* const* argv, const char* saverW
                 inv.display = text;
                 x11Named = true;
                 break;
-            case Option::Geometry: {
-                WindowPlace& p = inv.place;
-                int x = 0, y = 0;
-                unsigned w = 0, h = 0;
-                p.mask = XParseGeometry(text.c_str(), &x, &y, &w, &h);
-                if (p.mask == NoValue || ((p.mask & WidthValue) != 0 && w == 0) ||
-                    ((p.mask & HeightValue) != 0 && h == 0))
+            case Option::Geometry:
+                if (!parseGeometry(text, inv.place))
                     return failure("'" + echoedText(text) + "' is not a geometry WIDTHxHEIGHT+X+Y");
-                p.x = x;
-                p.y = y;
-                p.width = w;
-                p.height = h;
                 drawingNamed = x11Named = true;
                 break;
-            }
             case Option::Delay:
                 if (!isCount(text))
                     return failure("-delay takes a number of microseconds, not '" + echoedText(text) + "'");
@@ -371,4 +358,60 @@ std::string usageText() {
         "\n"
         "--help prints this, --version prints the version.\n";
     return text;
+}
+
+namespace {
+
+// Reads digits at p into value, at most limit; false for none or more.
+bool readNumber(const char*& p, long limit, long& value) {
+    if (*p < '0' || *p > '9') return false;
+    value = 0;
+    while (*p >= '0' && *p <= '9') {
+        value = value * 10 + (*p++ - '0');
+        if (value > limit) return false;
+    }
+    return true;
+}
+
+// An offset after its sign: +N counts from the left or top, -N from the
+// right or bottom edge (-0 too).
+bool readOffset(const char*& p, int& offset, bool& negative) {
+    if (*p != '+' && *p != '-') return false;
+    negative = *p++ == '-';
+    long value = 0;
+    if (!readNumber(p, negative ? 32768 : 32767, value)) return false;
+    offset = static_cast<int>(negative ? -value : value);
+    return true;
+}
+
+}  // namespace
+
+bool parseGeometry(const std::string& text, WindowPlace& place) {
+    WindowPlace p;
+    const char* s = text.c_str();
+    if (*s == '=') ++s;
+    long number = 0;
+    if (*s >= '0' && *s <= '9') {
+        if (!readNumber(s, 32767, number) || number == 0) return false;
+        p.width = static_cast<unsigned>(number);
+        p.mask |= kPlaceWidth;
+    }
+    if (*s == 'x' || *s == 'X') {
+        ++s;
+        if (!readNumber(s, 32767, number) || number == 0) return false;
+        p.height = static_cast<unsigned>(number);
+        p.mask |= kPlaceHeight;
+    }
+    if (*s == '+' || *s == '-') {
+        bool negative = false;
+        if (!readOffset(s, p.x, negative)) return false;
+        p.mask |= kPlaceX | (negative ? kPlaceXNegative : 0);
+        if (*s == '+' || *s == '-') {
+            if (!readOffset(s, p.y, negative)) return false;
+            p.mask |= kPlaceY | (negative ? kPlaceYNegative : 0);
+        }
+    }
+    if (*s != '\0' || p.mask == 0) return false;
+    place = p;
+    return true;
 }

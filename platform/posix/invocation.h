@@ -58,9 +58,18 @@ enum class Target {
     Wayland,     // every output of a Wayland compositor (vexo32-wayland)
 };
 
-// -geometry: which of its parts were given, as XParseGeometry tells.
+// -geometry: which of its parts were given (the bits below, which have
+// the values of X11's XValue ... YNegative).
+enum PlacePart : int {
+    kPlaceX = 0x01,
+    kPlaceY = 0x02,
+    kPlaceWidth = 0x04,
+    kPlaceHeight = 0x08,
+    kPlaceXNegative = 0x10,  // x counts from the right edge
+    kPlaceYNegative = 0x20,  // y from the bottom edge
+};
 struct WindowPlace {
-    int mask = 0;  // XValue, YValue, WidthValue, HeightValue, XNegative, YNegative
+    int mask = 0;  // of PlacePart
     int x = 0;
     int y = 0;
     unsigned width = 0;
@@ -94,3 +103,9 @@ bool parseWindowId(const char* text, unsigned long& id);
 
 // The text of --help.
 std::string usageText();
+
+// -geometry's text as X11 reads one, [=][W{x|X}H][{+|-}X[{+|-}Y]]: a size,
+// a place, or both; false for anything else, a size of 0, and a number
+// beyond the 16 bits of the X protocol (a size above 32767, an offset
+// beyond -32768 ... 32767).
+bool parseGeometry(const std::string& text, WindowPlace& place);
