@@ -173,8 +173,7 @@ all_black HEADLESS-1 || fail "HEADLESS-1 is not all black while the clock is on 
 log "ok: vexo32 --wayland --output HEADLESS-2 --xsize 30 shows the clock there ($out), HEADLESS-1 black"
 
 # --- the compositor goes ---------------------------------------------------------
-# Killed, it closes no surface: the connection is lost. (Ended in order,
-# it closes them first, and the saver ends as on input.)
+# The compositor dies: the connection is lost.
 kill -KILL "$sway_pid"
 wait_until 5 none_running "$sway_pid" || fail "sway does not end"
 sway_pid=""
