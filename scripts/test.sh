@@ -25,7 +25,17 @@ if [ "$(nproc)" -ge 6 ]; then
     windows+=("$!")
   done
 fi
-ctest --preset linux --output-junit "$logs/linux.xml" || status=1
+reports=(linux="$logs/linux.xml")
+if [ "$(nproc)" -ge 6 ]; then
+  ctest --preset linux --output-junit "$logs/linux.xml" || status=1
+else
+  # Few CPUs: the portable tests, which build the tree twice more, take
+  # their turn after the rest and one after the other, so that their
+  # builds do not starve the tests that watch a display in real time.
+  ctest --preset linux -LE '^portable$' --output-junit "$logs/linux.xml" || status=1
+  ctest --preset linux -L '^portable$' -j 1 --output-junit "$logs/portable.xml" || status=1
+  reports+=(portable="$logs/portable.xml")
+fi
 ctest --preset web --output-junit "$logs/web.xml" || status=1
 if [ "${#windows[@]}" -gt 0 ]; then
   for i in 0 1; do
@@ -38,6 +48,6 @@ else
 fi
 # The counts, the skipped tests with their reasons and the failed ones;
 # a build whose tests did not run to the end fails here too.
-scripts/test-summary.sh linux="$logs/linux.xml" web="$logs/web.xml" win32="$logs/win32.xml" \
+scripts/test-summary.sh "${reports[@]}" web="$logs/web.xml" win32="$logs/win32.xml" \
   win64="$logs/win64.xml" || status=1
 exit "$status"
