@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "ppm.h"
+
 namespace {
 
 struct Layout {
@@ -68,10 +70,7 @@ struct Options {
     const char* path = nullptr;
 };
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
+using Image = PpmImage;
 
 [[noreturn]] void usageError(const std::string& message) {
     std::fprintf(stderr, "clockshot: %s\n", message.c_str());
@@ -182,48 +181,15 @@ Options parseOptions(int argc, char** argv) {
     return o;
 }
 
-// Reads a PPM header number, skipping white space and comments.
-bool readHeaderNumber(std::FILE* f, int& value) {
-    int c = std::fgetc(f);
-    for (;;) {
-        if (c == '#') {
-            while (c != '\n' && c != EOF) c = std::fgetc(f);
-        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            c = std::fgetc(f);
-        } else {
-            break;
-        }
-    }
-    if (c < '0' || c > '9') return false;
-    long v = 0;
-    while (c >= '0' && c <= '9') {
-        v = v * 10 + (c - '0');
-        if (v > 1000000) return false;
-        c = std::fgetc(f);
-    }
-    // Exactly one white space character ends the number.
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
-Image readPpm(const char* path) {
+Image readShot(const char* path) {
     std::FILE* f = std::fopen(path, "rb");
     if (!f) {
         std::fprintf(stderr, "clockshot: cannot open %s: %s\n", path, std::strerror(errno));
         std::exit(2);
     }
-    Image img;
-    int maxval = 0;
-    bool ok = std::fgetc(f) == 'P' && std::fgetc(f) == '6' && readHeaderNumber(f, img.width) &&
-              readHeaderNumber(f, img.height) && readHeaderNumber(f, maxval) && img.width > 0 &&
-              img.height > 0 && maxval == 255;
-    if (ok) {
-        img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
-        ok = std::fread(img.rgb.data(), 1, img.rgb.size(), f) == img.rgb.size();
-    }
     std::fclose(f);
-    if (!ok) {
+    Image img;
+    if (!readPpm(path, img)) {
         std::fprintf(stderr, "clockshot: %s is not a complete binary PPM (P6, maxval 255)\n", path);
         std::exit(2);
     }
@@ -440,7 +406,7 @@ std::string compareAfresh(const Image& img, const Mask& m, const Region& r, cons
 
 int main(int argc, char** argv) {
     Options o = parseOptions(argc, argv);
-    Image img = readPpm(o.path);
+    Image img = readShot(o.path);
     Mask mask(img, o);
 
     Region r{0, 0, img.width, img.height};

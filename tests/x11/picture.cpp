@@ -21,57 +21,11 @@
 #include <vector>
 
 #include "platform/common/block_pixels.h"
+#include "tests/e2e/ppm.h"
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> rgb;  // 0xRRGGBB
-};
-
-// The next number of a PPM header, past blanks and # comments.
-bool headerNumber(FILE* f, int& value) {
-    int c = std::fgetc(f);
-    for (;;) {
-        if (c == '#') {
-            while (c != '\n' && c != EOF) c = std::fgetc(f);
-        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            c = std::fgetc(f);
-        } else {
-            break;
-        }
-    }
-    if (c < '0' || c > '9') return false;
-    value = 0;
-    while (c >= '0' && c <= '9') {
-        if (value > 100000) return false;
-        value = value * 10 + (c - '0');
-        c = std::fgetc(f);
-    }
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';  // one blank ends the header's last number
-}
-
-bool readPpm(const char* path, Picture& p) {
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    int maxval = 0;
-    const bool header = std::fgetc(f) == 'P' && std::fgetc(f) == '6' && headerNumber(f, p.width) &&
-                        headerNumber(f, p.height) && headerNumber(f, maxval) && maxval == 255 && p.width > 0 &&
-                        p.height > 0;
-    if (!header) {
-        std::fclose(f);
-        return false;
-    }
-    std::vector<unsigned char> bytes(static_cast<size_t>(p.width) * p.height * 3);
-    const bool whole = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    std::fclose(f);
-    if (!whole) return false;
-    p.rgb.resize(static_cast<size_t>(p.width) * p.height);
-    for (size_t i = 0; i < p.rgb.size(); ++i)
-        p.rgb[i] = static_cast<uint32_t>(bytes[3 * i]) << 16 | static_cast<uint32_t>(bytes[3 * i + 1]) << 8 |
-                   bytes[3 * i + 2];
-    return true;
-}
+using Picture = PpmImage;
 
 struct Layout {
     int32_t xSize, xSpace, xSpace2, ySize, ySpace, ySpace5;
@@ -116,7 +70,7 @@ Difference compare(const Picture& p, const Region& r, const std::vector<uint32_t
     d.count = 0;
     for (int y = 0; y < r.h; ++y) {
         for (int x = 0; x < r.w; ++x) {
-            const uint32_t shown = p.rgb[static_cast<size_t>(r.y + y) * p.width + (r.x + x)];
+            const uint32_t shown = p.pixel(r.x + x, r.y + y);
             const uint32_t expected = want[static_cast<size_t>(y) * r.w + x];
             if (shown == expected) continue;
             if (d.count++ == 0) {
@@ -164,7 +118,7 @@ int main(int argc, char** argv) {
     int minX = r.w, maxY = -1;
     for (int y = 0; y < r.h; ++y)
         for (int x = 0; x < r.w; ++x)
-            if (p.rgb[static_cast<size_t>(r.y + y) * p.width + (r.x + x)] != 0) {
+            if (p.pixel(r.x + x, r.y + y) != 0) {
                 if (x < minX) minX = x;
                 if (y > maxY) maxY = y;
             }
