@@ -24,8 +24,5 @@ int main(int argc, char** argv) {
         printMessage(stderr, "vexo32-wayland shows the clock on Wayland (--wayland); for the rest run vexo32");
         return 2;
     }
-    WaylandRun run;
-    run.output = invocation.output;
-    run.settings = invocation.settings;
-    return runWaylandSaver(run);
+    return runWaylandSaver(invocation);
 }

@@ -87,7 +87,7 @@ struct Saver {
     xdg_surface* xdgSurface = nullptr;
     xdg_toplevel* toplevel = nullptr;
 
-    const WaylandRun* run = nullptr;
+    const Invocation* run = nullptr;
     Output* clock = nullptr;       // where the clock is drawn
     bool clockStarted = false;
     bool restart = false;          // the clock starts afresh when the events are handled
@@ -739,7 +739,7 @@ void tearDown() {
 
 }  // namespace
 
-int runWaylandSaver(const WaylandRun& run) {
+int runWaylandSaver(const Invocation& run) {
     saver.run = &run;
     saver.startTime = monotonicMilliseconds();
     saver.display = wl_display_connect(nullptr);

@@ -6,30 +6,24 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "core/ports/types.h"
-#include "core/settings/settings_text.h"
 #include "platform/common/pixel_canvas.h"
-
-// What the command line of vexo32-wayland asks for.
-struct WaylandRun {
-    std::string output;                   // the clock's output by name; empty: see runWaylandSaver
-    std::vector<SettingChange> settings;  // for this run, in the order given
-};
+#include "platform/posix/invocation.h"
 
 // Runs the saver until input, a signal or the compositor ends it; returns
 // the exit status: 0 when ended so, 1 when the compositor cannot be
-// reached, the connection is lost or it lacks what the saver needs.
+// reached, the connection is lost or it lacks what the saver needs, 2 for
+// an output named that it does not have.
 //
-// The clock's output is the one named, else the one the pointer is over
-// at the start, else the first. With the layer shell every output gets an
-// overlay surface over all of it that takes the keyboard; outputs that
-// come or go while it runs get or lose theirs, and when the clock's own
-// goes the clock starts afresh on the first. Without it, one full-screen
-// window shows the clock.
-int runWaylandSaver(const WaylandRun& run);
+// The run is the invocation's (Target::Wayland): its output and its
+// settings for the run. The clock's output is the one named, else the one
+// the pointer is over at the start, else the first. With the layer shell
+// every output gets an overlay surface over all of it that takes the
+// keyboard; outputs that come or go while it runs get or lose theirs, and
+// when the clock's own goes the clock starts afresh on the first. Without
+// it, one full-screen window shows the clock.
+int runWaylandSaver(const Invocation& run);
 
 // The saver's timer and the canvas the drawing port draws on.
 struct WaylandDrawing {
