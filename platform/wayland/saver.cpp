@@ -94,7 +94,6 @@ struct Saver {
     bool started = false;          // past the first configures: outputs that come are served at once
     // The pointer: the surface it entered first and where, for the slack.
     wl_surface* pointerSurface = nullptr;
-    bool pointerKnown = false;
     double pointerX = 0;
     double pointerY = 0;
     bool stop = false;
@@ -523,11 +522,10 @@ void onPointerEnter(void*, wl_pointer* pointer, uint32_t serial, wl_surface* sur
     saver.pointerSurface = surface;
     saver.pointerX = wl_fixed_to_double(x);
     saver.pointerY = wl_fixed_to_double(y);
-    saver.pointerKnown = true;
 }
 void onPointerLeave(void*, wl_pointer*, uint32_t, wl_surface*) {}
 void onPointerMotion(void*, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-    if (!saver.pointerKnown) return;
+    if (saver.pointerSurface == nullptr) return;
     const int32_t dx = static_cast<int32_t>(wl_fixed_to_double(x) - saver.pointerX);
     const int32_t dy = static_cast<int32_t>(wl_fixed_to_double(y) - saver.pointerY);
     if (pointerMovedOut(dx, dy)) saver.stop = true;
@@ -676,8 +674,9 @@ int loop() {
         }
         // The ticks wait while a frame is shown: an output that shows
         // nothing (hidden, off) asks for no frame, and the saver sleeps.
-        const bool ticking = saver.clockStarted && waylandDrawing.timerRunning &&
-                             (saver.clock == nullptr || saver.clock->frame == nullptr);
+        const bool timerOn = saver.clockStarted && waylandDrawing.timerRunning;
+        const auto framePending = [] { return saver.clock != nullptr && saver.clock->frame != nullptr; };
+        const bool ticking = timerOn && !framePending();
         const uint64_t now = monotonicMilliseconds();
         if (ticking && now >= next) {
             saverTick(waylandWindowHandle());
@@ -692,12 +691,11 @@ int loop() {
         }
         pollfd fds[2] = {{fd, POLLIN, 0}, {stopSignalFd(), POLLIN, 0}};
         const uint64_t later = monotonicMilliseconds();
-        const bool waiting = saver.clockStarted && waylandDrawing.timerRunning && saver.clock != nullptr &&
-                             saver.clock->frame != nullptr;
-        const int timeout = !ticking && !waiting ? 1000
-                            : waiting            ? -1
-                            : next > later       ? static_cast<int>(next - later)
-                                                 : 0;
+        // (presentClock may have asked for a frame just now.)
+        const int timeout = !timerOn         ? 1000
+                            : framePending() ? -1
+                            : next > later   ? static_cast<int>(next - later)
+                                             : 0;
         if (poll(fds, 2, timeout) < 0 && errno != EINTR) {
             wl_display_cancel_read(saver.display);
             return connectionLost();
