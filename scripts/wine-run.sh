@@ -49,4 +49,34 @@ if [ -z "${WINEPREFIX:-}" ]; then
   exec 9>&-
 fi
 
+# Wine's usual loader is the 32-bit one. Given a 64-bit program it does not
+# run it itself but hands it to start.exe, which asks the shell to start it
+# again through the 64-bit loader: one more process between the test and
+# its program, and one that under load now and then refuses ("ShellExecuteEx
+# failed: Internal error") before the program has run at all. A 64-bit
+# program goes straight to the 64-bit loader.
+pe_machine() {
+  # The machine field of a PE file: 4 bytes past the "PE\0\0" signature,
+  # which the DOS header's word at 0x3c points to.
+  local file="$1" offset signature
+  [ -f "$file" ] || return 1
+  offset="$(od -An -tu4 -j60 -N4 "$file" 2>/dev/null | tr -d ' ')"
+  [ -n "$offset" ] || return 1
+  signature="$(od -An -tx1 -j"$offset" -N4 "$file" 2>/dev/null | tr -d ' ')"
+  [ "$signature" = 50450000 ] || return 1
+  od -An -tx2 -j$((offset + 4)) -N2 "$file" 2>/dev/null | tr -d ' '
+}
+wine64_loader() {
+  if command -v wine64 >/dev/null 2>&1; then
+    command -v wine64
+  elif [ -x /usr/lib/wine/wine64 ]; then
+    echo /usr/lib/wine/wine64
+  else
+    return 1
+  fi
+}
+
+if [ "$#" -gt 0 ] && [ "$(pe_machine "$1" || true)" = 8664 ] && loader="$(wine64_loader)"; then
+  exec "$loader" "$@"
+fi
 exec wine "$@"

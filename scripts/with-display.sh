@@ -34,9 +34,9 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# -noreset: the server keeps its state (the pointer position above all)
-# when its last client goes.
-if ! XVFB_SCREEN="${screen}x24" start_xvfb "$work" -noreset; then
+# The server keeps its state (the pointer position above all) when its
+# last client goes: start_xvfb's servers do not reset.
+if ! XVFB_SCREEN="${screen}x24" start_xvfb "$work"; then
   echo "with-display: Xvfb did not start" >&2
   exit 1
 fi

@@ -94,8 +94,8 @@ our_pids() {
 
 # The saver processes of this test (also those a preview host started):
 # those whose program (the first word of the command line, a Unix or a
-# Windows path) is the saver. A 64-bit saver is started through Wine's
-# start.exe, which is not the saver.
+# Windows path) is the saver; a launcher between the test and the saver
+# (Wine's start.exe, say) is not.
 our_savers() {
   local pid program
   for pid in $(our_pids "$E2E_SCR_NAME"); do

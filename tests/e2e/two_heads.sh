@@ -41,7 +41,7 @@ start_two_heads() {
       ;;
   esac
   mkdir -p "$dir/host"
-  if ! XVFB_SCREEN=2000x900x24 start_xvfb "$dir/host" -noreset; then
+  if ! XVFB_SCREEN=2000x900x24 start_xvfb "$dir/host"; then
     echo "two_heads: the host Xvfb did not start" >&2
     return 1
   fi

@@ -73,15 +73,23 @@ wait_for_display() {
   done
 }
 
-# takes_connections DISPLAY: a client can open DISPLAY.
-takes_connections() { xdpyinfo -display "$1" >/dev/null 2>&1; }
+# takes_connections DISPLAY [COMMAND-PREFIX...]: a client can open DISPLAY
+# (a client run through the prefix: as another user, say).
+takes_connections() {
+  local display="$1"
+  shift
+  "$@" xdpyinfo -display "$display" >/dev/null 2>&1
+}
 
 # start_xvfb WORK [XVFB-OPTIONS...]: a 24-bit display of its own, 1024 x 768
 # unless XVFB_SCREEN says otherwise; sets DISPLAY and XVFB_PID. Run through
 # the command in the array run_as when that is set (another user, say).
 #
-# The server counts as started once a client of this script opens the
-# display it names. Under load a server may name a display that then takes
+# The server counts as started once a client opens the display it names,
+# run as the server's user (that user's clients are the ones to come).
+# It keeps running as it is when its last client goes (-noreset): a server
+# that reset then would do so just after that first client, at the moment
+# the test's own clients connect. Under load a server may name a display that then takes
 # no connection (another server started at the same moment can take the
 # number's socket); such a server is stopped and another started, at most
 # three times, and the script says so on its standard error.
@@ -109,12 +117,12 @@ start_xvfb() {
   for display in "${candidates[@]}"; do
     : >"$work/display"
     # shellcheck disable=SC2086
-    "${prefix[@]}" Xvfb $display -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$work/display" \
+    "${prefix[@]}" Xvfb $display -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$work/display" \
       >"$work/xvfb.log" 2>&1 &
     XVFB_PID=$!
     if wait_for_display "$work/display" "$XVFB_PID"; then
       local named=":$(head -n1 "$work/display")"
-      if wait_until 10 takes_connections "$named"; then
+      if wait_until 10 takes_connections "$named" "${prefix[@]}"; then
         export DISPLAY="$named"
         return 0
       fi

@@ -9,10 +9,7 @@
 #   fullscreen_test.sh VEXO32 CLOCKSHOT X11HOST
 source "$(dirname "$0")/e2e_lib.sh"
 
-# -noreset: the server keeps taking connections while the checks below
-# come and go before openbox has connected (a server that resets when its
-# last client leaves may refuse openbox in the middle of a reset).
-start_display -noreset
+start_display
 mkdir -p "$work/wm"
 HOME="$work/wm" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

@@ -10,9 +10,9 @@
 #   scaled_test.sh VEXO32 CLOCKSHOT X11HOST
 source "$(dirname "$0")/e2e_lib.sh"
 
-# Kept as it is between clients: by default Xvfb starts afresh, without
-# the property, when its last client has gone.
-start_display -noreset
+# The server keeps the property between clients (start_xvfb's servers do
+# not reset when their last client goes).
+start_display
 "$vexo32" --set Fine=0 doRect=1 >/dev/null 2>"$work/set.err" || fail "--set failed"
 
 # at_dpi DPI: Xft.dpi set to DPI on the display, or none for an empty DPI.
