@@ -82,7 +82,7 @@ if(NOT BUILD_TESTING)
 endif()
 
 vexo_test(res_icon_compiler res COMMAND ${VEXO_RES_TOOLS_DIR}/icon_compiler_tests ${VEXO_ICON_COMPILER})
-vexo_test(res_scr_resources res COMMAND ${VEXO_RES_TOOLS_DIR}/scr_resources_test $<TARGET_FILE:Vexo32>)
+vexo_test(res_scr_resources res COMMAND ${VEXO_RES_TOOLS_DIR}/scr_resources_test $<TARGET_FILE:Vexo32> ${PROJECT_VERSION})
 
 # Shows dialog 2003 of a given module with a plain dialog procedure.
 add_executable(showdialog tests/res/showdialog.cpp tests/res/dialog_template.cpp)

@@ -24,6 +24,29 @@ namespace vexo_res {
 namespace {
 
 std::string gScrPath;
+// The version the build was given (VERSION: MAJOR.MINOR.PATCH).
+std::string gVersion;
+
+// The version's three numbers, and a fourth of 0, as the version block
+// carries them.
+struct FourNumbers {
+  unsigned n[4] = {0, 0, 0, 0};
+  bool ok = false;
+};
+FourNumbers versionNumbers() {
+  FourNumbers v;
+  unsigned a = 0, b = 0, c = 0;
+  char rest = 0;
+  v.ok = std::sscanf(gVersion.c_str(), "%u.%u.%u%c", &a, &b, &c, &rest) == 3 && a <= 0xFFFF && b <= 0xFFFF &&
+         c <= 0xFFFF;
+  v.n[0] = a, v.n[1] = b, v.n[2] = c;
+  return v;
+}
+// "1, 2, 0, 0" for 1.2.0.
+std::string versionText() {
+  FourNumbers v = versionNumbers();
+  return std::to_string(v.n[0]) + ", " + std::to_string(v.n[1]) + ", " + std::to_string(v.n[2]) + ", 0";
+}
 
 // --- Win32 values (this test reads the file on any machine) --------------------
 
@@ -682,10 +705,12 @@ TEST(Version, FixedPartAsDescribed) {
   ASSERT_TRUE(readFixedFileInfo(root, f, error)) << error;
   EXPECT_EQ(f.signature, 0xFEEF04BDu);
   EXPECT_EQ(f.structVersion, 0x00010000u);
-  EXPECT_EQ(f.fileVersionMS, 0x00010002u) << "1.2";
-  EXPECT_EQ(f.fileVersionLS, 0x00000000u) << ".0.0";
-  EXPECT_EQ(f.productVersionMS, 0x00010002u);
-  EXPECT_EQ(f.productVersionLS, 0x00000000u);
+  FourNumbers v = versionNumbers();
+  ASSERT_TRUE(v.ok) << "the version given, '" << gVersion << "', is not MAJOR.MINOR.PATCH";
+  EXPECT_EQ(f.fileVersionMS, (v.n[0] << 16) | v.n[1]) << gVersion;
+  EXPECT_EQ(f.fileVersionLS, v.n[2] << 16) << gVersion << ", and a fourth number of 0";
+  EXPECT_EQ(f.productVersionMS, (v.n[0] << 16) | v.n[1]);
+  EXPECT_EQ(f.productVersionLS, v.n[2] << 16);
   EXPECT_EQ(f.flagsMask, 0x3Fu);
   EXPECT_EQ(f.flags, 0u);
   EXPECT_EQ(f.os, 0x40004u) << "32-bit Windows on Windows NT";
@@ -705,12 +730,12 @@ TEST(Version, OneUnicodeUsEnglishStringTable) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"CompanyName", "Omba, Hamburg"},
       {"FileDescription", "Vexo32"},
-      {"FileVersion", "1, 2, 0, 0"},
+      {"FileVersion", versionText()},
       {"InternalName", "vexo32"},
       {"LegalCopyright", "Copyright (C) 2026 Omba, Hamburg. MIT License."},
       {"OriginalFilename", "Vexo32.scr"},
       {"ProductName", "Omba Vexo32"},
-      {"ProductVersion", "1, 2, 0, 0"},
+      {"ProductVersion", versionText()},
   };
   std::vector<std::pair<std::string, std::string>> found;
   for (const VersionBlock& entry : table.children) {
@@ -767,10 +792,11 @@ TEST(Executable, MachineMatchesItsHeader) {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PATH/Vexo32.scr [gtest options]\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s PATH/Vexo32.scr VERSION [gtest options]\n", argv[0]);
     return 2;
   }
   vexo_res::gScrPath = argv[1];
+  vexo_res::gVersion = argv[2];
   return RUN_ALL_TESTS();
 }
