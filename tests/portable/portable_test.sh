@@ -76,12 +76,12 @@ case "$mode" in
 esac
 log "the tree: $tree ($(printf '%s' "$tree" | wc -c) bytes)"
 
-# The quick tiers. The package test's cpack builds all of the build (one
-# file at a time) before it packs: the clone's run builds all first, with
-# all the CPUs. The archive's leaves out that test and the sanitized twins,
-# the most costly to build, which the clone's run covers at such a path,
-# and builds only what its tests run (the programs their commands name)
-# and what the install puts in place (the saver and its pages).
+# The quick tiers. The package tests' cpack builds all of the build (one
+# file at a time) before it packs: each run builds all first, with all the
+# CPUs. The archive's leaves out the sanitized twins and the package test,
+# the most costly to run, which the clone's run covers at such a path; it
+# keeps the package's dates, which in the archive come from the date it
+# carries.
 tiers=(-L '^(unit|x11|release)$' -LE '^portable$')
 [ "$mode" = clone ] || tiers+=(-E '(_sanitized|^x11_package)$')
 
@@ -89,26 +89,11 @@ start=$(date +%s)
 jobs="$(nproc 2>/dev/null || echo 2)"
 (cd "$tree" && cmake --preset linux) >"$work/build.log" 2>&1 ||
   { tail -n 40 "$work/build.log" >&2; fail "the linux preset does not configure in $tree"; }
-if [ "$mode" = clone ]; then
-  needed=(all)
-else
-  # A test's command as CTestTestfile.cmake gives it (ctest -V names none
-  # of a program not built yet).
-  names="$(cd "$tree" && ctest --preset linux "${tiers[@]}" -N | sed -n 's/^ *Test *#[0-9]*: //p')"
-  [ -n "$names" ] || fail "ctest lists no test of the quick tiers in $tree"
-  commands="$(grep -rhF -f <(sed 's/^\(.*\)$/add_test([=[\1]=] /' <<<"$names") "$tree/build/linux" --include=CTestTestfile.cmake)"
-  # What the install puts in place, and the programs the tests run.
-  needed=(vexo32 vexo32-wayland vexo32_docs)
-  while read -r target; do
-    if grep -qE "/$target(\"| |\$)" <<<"$commands"; then needed+=("$target"); fi
-  done < <(cd "$tree" && cmake --build --preset linux --target help | sed -n 's/^\.\.\. \([A-Za-z0-9_-]*\)$/\1/p' |
-    grep -vxF -e vexo32 -e vexo32-wayland -e vexo32_docs)
-fi
-if ! (cd "$tree" && cmake --build --preset linux -j "$jobs" --target "${needed[@]}") >>"$work/build.log" 2>&1; then
+if ! (cd "$tree" && cmake --build --preset linux -j "$jobs") >>"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
   fail "the linux build failed in $tree"
 fi
-log "ok: built ${needed[*]} in $(($(date +%s) - start)) s"
+log "ok: built in $(($(date +%s) - start)) s"
 
 start=$(date +%s)
 if ! (cd "$tree" && VEXO32_PORTABLE_RUN="$tree" ctest --preset linux "${tiers[@]}") >"$work/ctest.log" 2>&1; then
