@@ -51,7 +51,11 @@ $held"
   [ "$(readlink -f "$link")" = "$(readlink -f "$bin")" ] || fail "$what: the link leads to $(readlink "$link")"
   case "$(readlink "$link")" in /*) fail "$what: the link is absolute: $(readlink "$link")" ;; esac
   file -b "$bin" | grep -q ', stripped' || fail "$what: the binary is not stripped: $(file -b "$bin")"
-  "$link" --help | grep -q '^usage: vexo32' || fail "$what: the installed vexo32 does not run"
+  # Its whole help read first: grep -q, done at the first line, would end
+  # the writer of a longer text with SIGPIPE, which pipefail counts.
+  local help
+  help="$("$link" --help)" || fail "$what: the installed vexo32 --help ends with status $?"
+  grep -q '^usage: vexo32' <<<"$help" || fail "$what: the installed vexo32 does not run"
   grep -qx 'Exec=vexo32 --root' "$root$prefix/share/applications/screensavers/vexo32.desktop" ||
     fail "$what: the desktop entry does not run vexo32 --root"
   grep -qx "ExecStart=$installed/bin/vexo32 --fine-tune" "$root$unit_dir/vexo32-finetune.service" ||

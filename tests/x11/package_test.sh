@@ -56,7 +56,10 @@ sed 's/^/      /' "$work/lintian.log"; echo
 dpkg-deb -x "$deb" "$work/root"
 [ -L "$work/root/usr/libexec/xscreensaver/vexo32" ] || fail "no saver among xscreensaver's"
 [ -f "$work/root/usr/share/xscreensaver/config/vexo32.xml" ] || fail "no settings description"
-"$work/root/usr/libexec/xscreensaver/vexo32" --help | grep -q '^usage: vexo32' || fail "the unpacked vexo32 does not run"
+# Its whole help read first: grep -q, done at the first line, would end the
+# writer of a longer text with SIGPIPE, which pipefail counts.
+help="$("$work/root/usr/libexec/xscreensaver/vexo32" --help)" || fail "the unpacked vexo32 --help ends with status $?"
+grep -q '^usage: vexo32' <<<"$help" || fail "the unpacked vexo32 does not run"
 grep -qx 'ExecStart=/usr/bin/vexo32 --fine-tune' "$work/root/lib/systemd/system/vexo32-finetune.service" &&
   [ -f "$work/root/lib/systemd/system/vexo32-finetune.timer" ] || fail "no fine-tuning service starting /usr/bin/vexo32"
 MANWIDTH=80 man -l "$work/root/usr/share/man/man6/vexo32.6x.gz" >"$work/page.txt" 2>"$work/man.err" ||
