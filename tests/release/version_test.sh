@@ -67,7 +67,7 @@ for check in "${checks[@]}"; do
       ok "vexo32 --version prints 'vexo32 $version' and ends with 0"
       ;;
     man-page)
-      title="$(zcat "$arg" | grep -m1 '^\.TH ')"
+      title="$(grep -m1 '^\.TH ' <(zcat "$arg"))"
       [[ "$title" == *"\"Vexo32 $version\""* ]] || fail "the manual page's title does not name Vexo32 $version: $title"
       ok "the manual page is that of Vexo32 $version"
       ;;

@@ -38,7 +38,7 @@ done <<<"$cases"
 
 # One of its tests, repeated until it is stopped: a program that keeps
 # running while the test looks at the process it started.
-first="$(tr -d '\r' <"$work/out" | awk '/^[A-Za-z_0-9]*\.$/ { suite = $1 } /^  [A-Za-z_0-9]/ { print suite $1; exit }')"
+first="$(awk '{ sub(/\r$/, "") } /^[A-Za-z_0-9]*\.$/ { suite = $1 } /^  [A-Za-z_0-9]/ { print suite $1; exit }' "$work/out")"
 [ -n "$first" ] || fail "no test named in the program's list: $(tr -d '\r' <"$work/out" | head -n 5)"
 "$wine_run" "$copy" --gtest_repeat=-1 "--gtest_filter=$first" >"$work/repeat" 2>&1 &
 pid=$!
