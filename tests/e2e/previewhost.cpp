@@ -38,6 +38,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/win32/start_process.h"
+
 namespace {
 
 LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -221,10 +223,8 @@ int runHost(const std::string& saverPath, long x, long y, long w, long h, long s
         std::snprintf(handleText, sizeof handleText, "%lu", handle);
         commandLine = std::string("\"") + self + "\" --paint-child " + handleText;
     }
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!startProcess(commandLine, pi, stderr, "previewhost")) {
         std::fprintf(stderr, "previewhost: cannot start %s (%lu)\n", commandLine.c_str(), GetLastError());
         DestroyWindow(host);
         return 2;

@@ -26,6 +26,7 @@ endif()
 if(WIN32)
   add_executable(preview_cycles ${long_dir}/preview_cycles.cpp)
   target_link_libraries(preview_cycles PRIVATE user32 gdi32)
+  target_include_directories(preview_cycles PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_options(preview_cycles PRIVATE ${VEXO_WINDOWS_TEST_LINK})
   vexo_test(long.start_stop long SERIAL LOCK wine_display TIMEOUT 300
             COMMAND bash ${long_dir}/start_stop_test.sh --wine ${CMAKE_CROSSCOMPILING_EMULATOR}

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/win32/start_process.h"
+
 namespace {
 
 constexpr DWORD kWindowLimitMs = 10000;
@@ -74,10 +76,8 @@ bool cycle(int n, const std::string& saver, HWND top, HINSTANCE instance) {
     std::snprintf(arguments, sizeof arguments, " /p %lu",
                   static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(host)));
     std::string commandLine = "\"" + saver + "\"" + arguments;
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!startProcess(commandLine, pi, stdout, "preview_cycles")) {
         std::printf("cycle %d: cannot start %s (%lu)\n", n, commandLine.c_str(), GetLastError());
         DestroyWindow(host);
         return false;
