@@ -15,6 +15,7 @@
 # run of its own (the tiers it runs do not hold it, and it does not start
 # itself again there).
 set -euo pipefail
+source "$(dirname "$0")/../lib/checkout.sh"
 mode="$1"
 source_dir="$(realpath "$2")"
 log() { echo "portable ($mode): $*"; }
@@ -31,16 +32,9 @@ if [ -n "${VEXO32_PORTABLE_RUN:-}" ]; then
   log "SKIP: this is a run of the portable test already, in $VEXO32_PORTABLE_RUN"
   exit 77
 fi
-# Only a checkout of this tree: a source archive unpacked inside another
-# repository is none.
-top="$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null || true)"
-if [ -z "$top" ] || [ "$(cd "$top" && pwd -P)" != "$source_dir" ] ||
-  ! commit="$(git -C "$source_dir" rev-parse --verify -q HEAD 2>/dev/null)"; then
+if ! commit="$(checkout_commit "$source_dir")"; then
   log "SKIP: $source_dir is not a git checkout"
   exit 77
-fi
-if [ -n "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]; then
-  log "note: $source_dir has changes that are not committed; the test builds commit $commit"
 fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/vexo-portable.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

@@ -14,9 +14,11 @@
 #   repro_test.sh SOURCE-DIR [ARTIFACTS-DIR]
 #
 # The commit is SOURCE-DIR's HEAD: what is not committed is not tested. The
-# test skips (status 77) where SOURCE-DIR is no git checkout. It needs no
+# test skips (status 77) where SOURCE-DIR is not the top of a git checkout
+# (a source archive unpacked inside another repository is none). It needs no
 # network: scripts/deps.sh finds everything installed.
 set -euo pipefail
+source "$(dirname "$0")/../lib/checkout.sh"
 source_dir="$(realpath "$1")"
 artifacts="$(realpath -m "${2:-${TMPDIR:-/tmp}}")"
 log() { echo "repro: $*"; }
@@ -25,12 +27,9 @@ fail() {
   exit 1
 }
 
-if ! commit="$(git -C "$source_dir" rev-parse --verify -q HEAD 2>/dev/null)"; then
+if ! commit="$(checkout_commit "$source_dir")"; then
   log "SKIP: $source_dir is not a git checkout"
   exit 77
-fi
-if [ -n "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]; then
-  log "note: $source_dir has changes that are not committed; the test builds commit $commit"
 fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/vexo-repro.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
