@@ -46,28 +46,11 @@ start_two_heads() {
     return 1
   fi
   TWO_HEADS_HOST_PID="$XVFB_PID"
-  # As start_xvfb does: started once a client opens the display it named,
-  # else tried anew, at most three times, saying so.
-  local attempt named
-  for attempt in 1 2 3; do
-    : >"$dir/heads.display"
-    Xephyr -displayfd 3 +xinerama "${heads[@]}" \
-      -nolisten tcp -noreset 3>"$dir/heads.display" >"$dir/xephyr.log" 2>&1 &
-    TWO_HEADS_PID=$!
-    if wait_for_display "$dir/heads.display" "$TWO_HEADS_PID"; then
-      named=":$(head -n1 "$dir/heads.display")"
-      if wait_until 10 takes_connections "$named"; then
-        export DISPLAY="$named"
-        return 0
-      fi
-      echo "two_heads: Xephyr named display $named, which took no connection within 10 s (try $attempt of 3)" >&2
-    fi
-    stop_processes 3 "$TWO_HEADS_PID"
-    TWO_HEADS_PID=""
-  done
-  cat "$dir/xephyr.log" >&2
-  echo "two_heads: Xephyr did not start" >&2
-  return 1
+  if ! start_x_server "$dir" Xephyr +xinerama "${heads[@]}"; then
+    echo "two_heads: Xephyr did not start" >&2
+    return 1
+  fi
+  TWO_HEADS_PID="$X_SERVER_PID"
 }
 
 stop_two_heads() {

@@ -84,15 +84,27 @@ takes_connections() {
 # start_xvfb WORK [XVFB-OPTIONS...]: a 24-bit display of its own, 1024 x 768
 # unless XVFB_SCREEN says otherwise; sets DISPLAY and XVFB_PID. Run through
 # the command in the array run_as when that is set (another user, say).
+start_xvfb() {
+  local work="$1"
+  shift
+  start_x_server "$work" Xvfb -screen 0 "${XVFB_SCREEN:-1024x768x24}" "$@" || return 1
+  XVFB_PID="$X_SERVER_PID"
+}
+
+# start_x_server WORK PROGRAM [OPTIONS...]: an X server (Xvfb, Xephyr) on a
+# display of its own; sets DISPLAY and X_SERVER_PID; its output goes to
+# WORK/program.log. Run through the command in the array run_as when that
+# is set.
 #
 # The server counts as started once a client opens the display it names,
-# run as the server's user (that user's clients are the ones to come).
-# It keeps running as it is when its last client goes (-noreset): a server
+# run as the server's user (that user's clients are the ones to come). It
+# keeps running as it is when its last client goes (-noreset): a server
 # that reset then would do so just after that first client, at the moment
-# the test's own clients connect. Under load a server may name a display that then takes
-# no connection (another server started at the same moment can take the
-# number's socket); such a server is stopped and another started, at most
-# three times, and the script says so on its standard error.
+# the test's own clients connect. Under load a server may name a display
+# that then takes no connection (another server started at the same moment
+# can take the number's socket); such a server is stopped and another
+# started, at most three times, and the script says so on its standard
+# error.
 #
 # A server run as root lets -displayfd pick a free display number. A
 # server of another user cannot replace a /tmp/server-N.xkm that a root
@@ -100,10 +112,10 @@ takes_connections() {
 # and /tmp keeps others' files), and would fail to start on display N:
 # such a server gets a number picked here instead, one with no server and
 # no key map file, tried anew where another server takes it first.
-start_xvfb() {
-  local work="$1"
-  shift
-  local prefix=() screen="${XVFB_SCREEN:-1024x768x24}"
+start_x_server() {
+  local work="$1" program="$2"
+  shift 2
+  local log="$work/${program,,}.log" prefix=()
   [ -n "${run_as+x}" ] && [ "${#run_as[@]}" -gt 0 ] && prefix=("${run_as[@]}")
   local candidates=("" "" "")
   if [ "${#prefix[@]}" -gt 0 ]; then
@@ -117,22 +129,21 @@ start_xvfb() {
   for display in "${candidates[@]}"; do
     : >"$work/display"
     # shellcheck disable=SC2086
-    "${prefix[@]}" Xvfb $display -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$work/display" \
-      >"$work/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    if wait_for_display "$work/display" "$XVFB_PID"; then
+    "${prefix[@]}" "$program" $display -displayfd 3 -nolisten tcp -noreset "$@" 3>"$work/display" >"$log" 2>&1 &
+    X_SERVER_PID=$!
+    if wait_for_display "$work/display" "$X_SERVER_PID"; then
       local named=":$(head -n1 "$work/display")"
       if wait_until 10 takes_connections "$named" "${prefix[@]}"; then
         export DISPLAY="$named"
         return 0
       fi
-      echo "start_xvfb: Xvfb named display $named, which took no connection within 10 s;" \
+      echo "start_x_server: $program named display $named, which took no connection within 10 s;" \
         "starting another server" >&2
     fi
-    stop_processes 3 "$XVFB_PID"
+    stop_processes 3 "$X_SERVER_PID"
   done
-  echo "Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
+  echo "$program did not start:" >&2
+  cat "$log" >&2
   return 1
 }
 
